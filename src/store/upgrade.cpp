@@ -38,6 +38,7 @@ UpgradeOutcome CORRIGE(Access& a, int table) {
       break;
     case UpgradeOutcome::current:
     case UpgradeOutcome::missing:
+    case UpgradeOutcome::unread:
       break;
   }
   return result.outcome;

@@ -23,7 +23,10 @@ enum class UpgradeOutcome {
   current,   // the table has the current layout (or no marker): nothing done
   upgraded,  // rebuilt in the current layout with every row
   missing,   // no such table: nothing done (it is created current when first opened)
-  in_use,    // another open holds it: nothing done; tried again at the next opportunity
+  in_use,    // older and another open holds it: nothing done; tried again at the next
+             // opportunity
+  unread,    // its header could not be read and another open holds it: nothing done, nothing
+             // told (its holder may be writing it); tried again at the next opportunity
   refused,   // a value does not fit the current layout: the old table left untouched
 };
 
@@ -39,8 +42,9 @@ UpgradeResult upgrade_table_file(int table, const std::string& data_file,
                                  const std::vector<dbf::IndexSpec>& indexes, Clock& clock);
 
 // CORRIGE: upgrades table `table` of the catalogue in its folder (LOCARQ for declaration tables,
-// ARQDEF otherwise). A table in use is told as "X.DBF não está disponível "; a refused upgrade
-// is told with the value that does not fit.
+// ARQDEF otherwise). The layout is read from the file's header without a lock, so a current
+// table is left alone even while another terminal holds it. An older table in use is told as
+// "X.DBF não está disponível "; a refused upgrade is told with the value that does not fit.
 UpgradeOutcome CORRIGE(Access& a, int table);
 
 // CORRECAO: n = 0 upgrades every declaration table of LOCARQ that has a layout marker (1, 2, 7,

@@ -4,7 +4,10 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
+#include "dbf/dbf_header.h"
 #include "dbf/transfer.h"
+#include "os/error.h"
+#include "os/file.h"
 #include "os/folder.h"
 #include "os/path.h"
 #include "store/layout.h"
@@ -35,6 +38,23 @@ std::optional<dbf::Table> try_open(const std::string& path, dbf::OpenMode mode, 
   } catch (const dbf::TableError& e) {
     if (e.kind() == dbf::TableError::Kind::in_use) return std::nullopt;
     throw;
+  }
+}
+
+// The layout written in the header of the data file, read without any lock; nullopt when the
+// header cannot be read or is not a sound one (the table's holder may be writing it).
+std::optional<dbf::Schema> layout_in_header(const std::string& path) {
+  try {
+    const os::File file = os::File::open(path, os::File::Mode::read);
+    std::string bytes(dbf::kFixedHeader, '\0');
+    bytes.resize(file.pread(bytes.data(), bytes.size(), 0));
+    bytes.resize(dbf::header_length_of(bytes), '\0');
+    bytes.resize(file.pread(bytes.data(), bytes.size(), 0));
+    return dbf::parse_header(bytes).schema;
+  } catch (const os::Error&) {
+    return std::nullopt;
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
   }
 }
 
@@ -157,14 +177,12 @@ UpgradeResult upgrade_table_file(int table, const std::string& data_file,
                                  const std::vector<dbf::IndexSpec>& indexes, Clock& clock) {
   const std::optional<std::string> found = os::find_nocase(data_file);
   if (!found) return {UpgradeOutcome::missing};
-  {
-    // A look at the layout that other terminals' shared opens allow.
-    std::optional<dbf::Table> look = try_open(*found, dbf::OpenMode::shared, clock);
-    if (!look) return {UpgradeOutcome::in_use};
-    if (has_current_layout(table, look->schema())) return {UpgradeOutcome::current};
-  }
+  // A look at the layout that takes no lock, so a table another terminal holds, even
+  // exclusively, is seen to be current.
+  const std::optional<dbf::Schema> seen = layout_in_header(*found);
+  if (seen && has_current_layout(table, *seen)) return {UpgradeOutcome::current};
   std::optional<dbf::Table> old = try_open(*found, dbf::OpenMode::exclusive, clock);
-  if (!old) return {UpgradeOutcome::in_use};
+  if (!old) return {seen ? UpgradeOutcome::in_use : UpgradeOutcome::unread};
   if (has_current_layout(table, old->schema())) return {UpgradeOutcome::current};
 
   const dbf::Schema& layout = *creation_layout(table);

@@ -296,6 +296,36 @@ TEST_F(UpgradeTest, ATableOpenInAnotherProcessIsSkippedAndUpgradedLater) {
   EXPECT_EQ(text::rtrim(t.get_text("NOMECONTR")), "ANA");
 }
 
+TEST_F(UpgradeTest, ATableHeldExclusivelyElsewhereIsJudgedByItsHeader) {
+  struct Case {
+    const char* name;
+    bool current;         // the table's layout
+    bool spoil_header;    // its header cannot be read while held
+    UpgradeOutcome expected;
+    bool told;
+  } cases[] = {
+      {"current", true, false, UpgradeOutcome::current, false},
+      {"older", false, false, UpgradeOutcome::in_use, true},
+      {"unreadable", false, true, UpgradeOutcome::unread, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file_of(2));
+    make_table(2, c.current ? *creation_layout(2) : older_layout(2), {{{"CPF", "11111111111"}}});
+    // Another terminal loading or saving a declaration (open locks conflict in one process too).
+    dbf::Table other = dbf::Table::open(file_of(2), {dbf::OpenMode::exclusive}, clock);
+    if (c.spoil_header) {
+      std::fstream f(file_of(2), std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(8);
+      f.write("\x01\x00", 2);  // a header length shorter than the fixed part
+    }
+    op.events.clear();
+    EXPECT_EQ(CORRIGE(access, 2), c.expected);
+    EXPECT_EQ(op.boxes().size(), c.told ? 1u : 0u) << ::testing::PrintToString(op.boxes());
+    EXPECT_FALSE(scratch_left(2));
+  }
+}
+
 TEST_F(UpgradeTest, TheStartupCheckUpgradesTheTablesOfEveryListedFolder) {
   install_reference_tables();
   settings.LOCARQ = settings.ARQDEF;  // the folder list starts with the program folder
