@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,33 @@ std::string resolve_nocase(const std::string& path) {
 
 bool file_exists(const std::string& path) { return is_kind(path, S_IFREG); }
 bool folder_exists(const std::string& path) { return is_kind(path, S_IFDIR); }
+
+Presence folder_presence(const std::string& path) {
+  if (path.empty() || path[0] != '/') return Presence::unknown;
+  struct stat st;
+  if (auto found = find_nocase(path)) {
+    if (::stat(found->c_str(), &st) != 0)
+      return errno == ENOENT ? Presence::absent : Presence::unknown;
+    return S_ISDIR(st.st_mode) ? Presence::present : Presence::absent;
+  }
+  // The first level that is not there, and why.
+  const SplitPath s = split_path(path);
+  std::string base = s.root;
+  for (const std::string& part : s.parts) {
+    const std::string next = join_path(base, part);
+    if (auto found = find_nocase(next)) {
+      base = *found;
+      continue;
+    }
+    if (::stat(next.c_str(), &st) == 0) return Presence::unknown;  // appeared meanwhile
+    if (errno == ENOTDIR) return Presence::absent;
+    if (errno != ENOENT) return Presence::unknown;
+    // Missing in this spelling; missing in every spelling only when the level can be listed.
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(base.c_str()), ::closedir);
+    return dir ? Presence::absent : Presence::unknown;
+  }
+  return Presence::unknown;  // every level is there but the whole was not: it changed meanwhile
+}
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*") return true;

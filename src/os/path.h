@@ -24,6 +24,13 @@ std::string resolve_nocase(const std::string& path);
 bool file_exists(const std::string& path);
 bool folder_exists(const std::string& path);
 
+// What the file system says of a folder at `path` (found without regard to case). `absent` only
+// when every level up to the missing one could be looked at, or when something other than a
+// folder is there; `unknown` when a level could not be looked at (no permission, an I/O error, a
+// loop of links, a name too long, ...) or the path is relative.
+enum class Presence { present, absent, unknown };
+Presence folder_presence(const std::string& path);
+
 // Wildcard match without regard to case: '*' any run of bytes, '?' exactly one byte. As with
 // the wildcards the tables' users know, "*.*" matches every name and "NAME.*" also matches
 // "NAME" without an extension.

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 
 #include "base/text.h"
@@ -21,24 +20,6 @@ std::string zero_filled(std::string_view digits) {
 
 }  // namespace
 
-std::string DriveMap::root(char letter) const {
-  auto it = drives.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
-  return it != drives.end() ? it->second : home;
-}
-
-std::string linux_path(std::string_view stored, const DriveMap& drives) {
-  if (stored.size() < 2 || stored[1] != ':' || !std::isalpha(static_cast<unsigned char>(stored[0])))
-    return std::string(stored);
-  std::string out = drives.root(stored[0]);
-  std::string rest(stored.substr(2));
-  for (char& c : rest)
-    if (c == '\\') c = '/';
-  while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-  if (text::is_blank(rest)) return out;
-  if (out.empty() || out.back() != '/') out += '/';
-  return out + rest;
-}
-
 StartOptions StartOptions::from_environment(std::optional<std::string> argument) {
   StartOptions o;
   o.argument = std::move(argument);
@@ -48,13 +29,7 @@ StartOptions StartOptions::from_environment(std::optional<std::string> argument)
     o.current_folder = cwd;
     std::free(cwd);
   }
-  o.drives.home = env("HOME");
-  for (std::string_view entry : text::split(env("KAPRIX_DRIVES"), ';')) {
-    entry = text::trim(entry);
-    if (entry.size() > 2 && entry[1] == '=' && std::isalpha(static_cast<unsigned char>(entry[0])))
-      o.drives.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])))] =
-          std::string(entry.substr(2));
-  }
+  o.drives = DriveMap::from_environment();
   return o;
 }
 

@@ -2,25 +2,18 @@
 // number, the program folder and the drive table that maps folders stored in Windows form.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "os/drives.h"
+
 namespace kx::shell {
 
-// Where a stored "X:\A\B" lands: the folder of its drive letter followed by "A/B". Every letter
-// without an entry maps to `home`. KAPRIX_DRIVES lists entries as "D=/mnt/d;E=/srv/e".
-struct DriveMap {
-  std::string home;
-  std::map<char, std::string> drives;  // upper-case letter -> folder
-
-  std::string root(char letter) const;
-};
-
-// `stored` unchanged unless it starts with a drive letter and ":"; then the drive's folder, and
-// the rest with "\" turned into "/". "C:" alone is the drive's folder.
-std::string linux_path(std::string_view stored, const DriveMap& drives);
+// The drive table and the mapping of folders stored in Windows form live in the os layer, where
+// the store maps the folder list too.
+using os::DriveMap;
+using os::linux_path;
 
 struct StartOptions {
   std::optional<std::string> argument;  // the command-line terminal number

@@ -44,22 +44,38 @@ void seed_when_empty(dbf::Table& t, const std::string& record) {
   t.go_top();
 }
 
-// The folder list's row for the program folder, selected.
+// The folder list's row for the program folder, selected; empty when its path does not fit.
 std::string program_folder_row(const Access& a, const dbf::Table& list) {
+  const std::string folder = BAR_FORA(a.settings.ARQDEF);
+  const dbf::Field& field = *list.schema().find("DIRETOR");
+  if (folder.size() > static_cast<std::size_t>(field.width)) return {};  // never stored cut
   std::string row = list.blank_record();
-  const dbf::Schema& schema = list.schema();
-  dbf::put_text(row, *schema.find("DIRETOR"), BAR_FORA(a.settings.ARQDEF));
-  dbf::put_text(row, *schema.find("SELEC"), "S");
+  dbf::put_text(row, field, folder);
+  dbf::put_text(row, *list.schema().find("SELEC"), "S");
   return row;
 }
 
-bool startup_check(Access& a) {
-  a.workspace.close_all();
-  if (!ABERTURA(a, kFolderList)) return false;
+// The folder list, open in its slot; a list this terminal holds already stays open, so that
+// no other copy can claim the terminal meanwhile.
+bool claim_folder_list(Access& a) {
+  OpenTable* held = a.workspace.held(kFolderList);
+  if (!held) return ABERTURA(a, kFolderList);
+  if (const std::string row = program_folder_row(a, held->table); !row.empty())
+    seed_when_empty(held->table, row);
+  held->table.go_top();
+  a.workspace.select(kFolderList);
+  return true;
+}
+
+// Each row of the folder list: a folder that surely no longer exists (or none) loses its row;
+// the others are upgraded. A folder stored in Windows form is mapped first, and stored mapped
+// when it exists and fits. A folder the file system cannot tell about keeps its row untouched.
+void check_listed_folders(Access& a) {
   dbf::Table& list = a.workspace.table(kFolderList);
+  const dbf::Field& field = list.field("DIRETOR");
   std::vector<std::pair<uint32_t, std::string>> rows;
   list.scan([&](uint32_t recno, const dbf::RecordView& row) {
-    rows.emplace_back(recno, std::string(text::rtrim(row.text(*row.schema().find("DIRETOR")))));
+    rows.emplace_back(recno, std::string(text::rtrim(row.text(field))));
     return true;
   });
   const std::string work_folder = a.settings.LOCARQ;
@@ -68,15 +84,33 @@ bool startup_check(Access& a) {
     std::string folder;
     ~Restore() { s.LOCARQ = folder; }
   } restore{a.settings, work_folder};
-  for (const auto& [recno, folder] : rows) {
-    if (!VERDIR(folder)) {
+  // The folder list is open exclusively: no lock to wait for.
+  for (const auto& [recno, stored] : rows) {
+    const std::string folder = stored_folder(stored, a.settings.drives);
+    switch (folder.empty() ? os::Presence::absent : folder_presence(folder)) {
+      case os::Presence::absent:
+        list.go_to(recno);
+        list.delete_record();
+        continue;
+      case os::Presence::unknown:
+        continue;
+      case os::Presence::present:
+        break;
+    }
+    if (folder != stored && folder.size() <= static_cast<std::size_t>(field.width)) {
       list.go_to(recno);
-      list.delete_record();  // the folder list is open exclusively: no lock to wait for
-      continue;
+      list.set_text(field.name, folder);
+      list.commit();
     }
     a.settings.LOCARQ = folder;
     if (a.upgrade_folder) a.upgrade_folder(a, folder);
   }
+}
+
+bool startup_check(Access& a) {
+  a.workspace.close_all(kFolderList);
+  if (!claim_folder_list(a)) return false;
+  check_listed_folders(a);
   for (const StartupTable& t : kStartupTables)
     if (!ABERTURA(a, t.number) && !t.optional) return false;
   return SAI_ABRE(a, 0);
@@ -97,7 +131,8 @@ bool ABERTURA(Access& a, int n, bool exclusive) {
                                 (entry->sharing == Sharing::as_asked && exclusive);
   if (!ABREARQ(a, n, open_exclusively, file, entry->indexes)) return false;
   dbf::Table& t = a.workspace.table(n);
-  if (entry->seeds_folder_row) seed_when_empty(t, program_folder_row(a, t));
+  if (entry->seeds_folder_row)
+    if (const std::string row = program_folder_row(a, t); !row.empty()) seed_when_empty(t, row);
   if (entry->single_record) seed_when_empty(t, shared_settings_initial_record());
   if (entry->kind != TableKind::declaration) RET_FECHAJAN(a, true);
   return true;
@@ -105,8 +140,11 @@ bool ABERTURA(Access& a, int n, bool exclusive) {
 
 bool SAI_ABRE(Access& a, int n) {
   RET_FECHAJAN(a, true);
-  if (n == 0) a.workspace.close_all();
-  if (n == 0 || n == kFolderList) return ABERTURA(a, kFolderList);
+  if (n == 0) {
+    a.workspace.close_all(kFolderList);
+    return claim_folder_list(a);
+  }
+  if (n == kFolderList) return ABERTURA(a, kFolderList);
   return true;
 }
 

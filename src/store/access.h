@@ -40,8 +40,10 @@ inline constexpr int kOpenWaitSeconds = 10;
 // (41..75), creating it and its index files when missing; `exclusive` is honoured where the
 // catalogue lets the caller choose. An empty folder list gets the row of the program folder; an
 // empty table of one record gets its initial record. ABERTURA(0) is the start-up check: every
-// folder of the folder list checked (missing ones removed, the others upgraded), the tables the
-// program needs from the start opened once, then only the folder list left open; false when the
+// folder of the folder list checked (a folder stored in Windows form mapped first; rows of
+// folders that surely no longer exist removed, folders the file system cannot tell about left
+// alone, the others upgraded), the tables the program needs from the start opened once, then
+// only the folder list left open (a list already held is kept open throughout); false when the
 // folder list is in use or one of those tables cannot be opened. Working copies (21..40) and
 // numbers without a table throw std::invalid_argument.
 bool ABERTURA(Access& a, int n, bool exclusive = false);
@@ -62,7 +64,9 @@ bool ABREARQ(Access& a, int slot, bool exclusive, std::string_view file,
 bool NETUSE(Access& a, std::string_view file, bool exclusive, int seconds);
 
 // After-open tidy-up of the system tables: closes the progress message. SAI_ABRE(0) closes
-// every table; SAI_ABRE(0) and SAI_ABRE(50) then (re)open the folder list (its result).
+// every table but the folder list, which it opens when it is not open (a list held stays open,
+// so that no other copy can claim the terminal meanwhile); SAI_ABRE(50) reopens the folder
+// list. Both give the folder list's opening result.
 bool SAI_ABRE(Access& a, int n);
 // Closes the progress message when MOS_MENS is on; returns `value`.
 bool RET_FECHAJAN(Access& a, bool value);

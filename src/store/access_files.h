@@ -27,6 +27,11 @@ struct TableFiles {
 std::optional<dbf::Table> open_waiting(Access& a, const std::string& data, dbf::OpenMode mode,
                                        int seconds);
 
+// Creates the missing data file `data` with the layout of table number `n` (nothing when another
+// terminal made it meanwhile). A declaration table's creation is told on the message line as
+// "Criando IMP" + n + ".DBF)".
+void create_table(Access& a, int n, const std::string& data);
+
 // The progress message, when MOS_MENS is on.
 void progress(Access& a, std::string_view text);
 // "Criando o indice " + name + ".cdx", cut to the width of the message line.

@@ -40,6 +40,17 @@ std::optional<dbf::Table> open_waiting(Access& a, const std::string& data, dbf::
   }
 }
 
+void create_table(Access& a, int n, const std::string& data) {
+  if (n >= 1 && n <= kDeclarationTables)
+    a.op.show_message("Criando IMP" + std::to_string(n) + ".DBF)");
+  try {
+    dbf::Table::create(data, *creation_layout(n));
+  } catch (const dbf::TableError& e) {
+    // Another terminal created it in the meantime.
+    if (e.kind() != dbf::TableError::Kind::exists) throw;
+  }
+}
+
 void progress(Access& a, std::string_view text) {
   if (a.settings.MOS_MENS) a.op.show_message(text);
 }
@@ -114,18 +125,12 @@ bool ABREARQ(Access& a, int slot, bool exclusive, std::string_view file,
   detail::progress(a, std::string("Verificando o Arquivo "_cp) + std::string(file));
 
   if (!file_exists(f.data)) {
-    const dbf::Schema* layout = creation_layout(slot);
-    if (!layout) {
+    if (!creation_layout(slot)) {
       a.op.message_box({std::string("Arquivo "_cp) + f.named + std::string(" não localizado!"_cp)});
       return false;
     }
     detail::progress(a, f.named + std::string(" não localizado está  sendo criado "_cp));
-    try {
-      dbf::Table::create(f.data, *layout);
-    } catch (const dbf::TableError& e) {
-      // Another terminal created it in the meantime.
-      if (e.kind() != dbf::TableError::Kind::exists) throw;
-    }
+    detail::create_table(a, slot, f.data);
   }
 
   if (!NETUSE(a, file, exclusive, kOpenWaitSeconds)) {

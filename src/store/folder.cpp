@@ -29,6 +29,28 @@ std::string in_folder(std::string_view folder, std::string_view name) {
 
 std::string fs_path(std::string_view path) { return cp850::to_utf8(path); }
 
+std::string stored_folder(std::string_view stored, const os::DriveMap& drives) {
+  return os::linux_path(text::rtrim(stored), drives);
+}
+
+os::Presence folder_presence(std::string_view folder) {
+  std::string p(text::rtrim(folder));
+  if (p.size() > 1) p = BAR_FORA(p);
+  if (p.empty() || p.front() != '/') return os::Presence::unknown;
+  return os::folder_presence(fs_path(p));
+}
+
+std::string folder_refusal(std::string_view folder, std::size_t width) {
+  const std::string_view p = text::trim(folder);
+  if (p.empty()) return {};
+  if (p.front() != '/')
+    return std::string("Informe a pasta completa, começando com / (a partir da raiz)"_cp);
+  if (p.size() > width)
+    return std::string("O nome da pasta tem mais de "_cp) + std::to_string(width) +
+           std::string(" caracteres e não pode ser guardado"_cp);
+  return {};
+}
+
 bool same_file(std::string_view a, std::string_view b) {
   auto x = identity(a), y = identity(b);
   return x && y && x->st_dev == y->st_dev && x->st_ino == y->st_ino;

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "os/drives.h"
 #include "os/folder_rules.h"
+#include "os/path.h"
 #include "store/operator.h"
 
 namespace kx::store {
@@ -17,6 +19,23 @@ using os::BAR_ESQ;
 using os::BAR_FORA;
 using os::TIRA_DIR;
 using os::VERDIR;
+
+// Width of the fields that store a folder (DIRETOR, ROTADOANO, DIRTRAB, ROTAJAVA, ...).
+inline constexpr std::size_t kFolderWidth = 80;
+
+// A folder as a table stores it: trailing blanks removed, and a Windows form
+// ("C:\IR2015\CLIENTES") mapped through `drives`. Every reader of a stored folder goes through
+// it before testing or using the folder.
+std::string stored_folder(std::string_view stored, const os::DriveMap& drives);
+
+// What the file system says of a settings folder (trailing blanks and one final "/" ignored);
+// a relative path is `unknown`.
+os::Presence folder_presence(std::string_view folder);
+
+// Why a folder the operator gave cannot be stored in a field of `width` characters, in the
+// operator's words: it is relative, or longer than the field (it is never stored cut). Empty
+// when it can be stored; an empty folder is the caller's matter.
+std::string folder_refusal(std::string_view folder, std::size_t width = kFolderWidth);
 
 // `name` inside `folder`, with one "/" between them.
 std::string in_folder(std::string_view folder, std::string_view name);

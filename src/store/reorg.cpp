@@ -137,7 +137,7 @@ bool REORG(Access& a, std::string_view folder, ReorgMode mode) {
     for (int n = 1; n <= kDeclarationTables; ++n) {
       const auto entry = table_entry(n, a.settings.NUSU);
       const auto result = rebuild_table(a, in_folder(text::rtrim(folder), entry->name),
-                                        entry->indexes, kOpenWaitSeconds, creation_layout(n));
+                                        entry->indexes, kOpenWaitSeconds, n);
       complete = complete && result == Rebuilt::done;
     }
   }
@@ -167,15 +167,16 @@ bool REINDEXA(Access& a) {
   std::vector<std::string> folders;
   bool program_folder_listed = false;
   a.workspace.table(kFolderList).scan([&](uint32_t, const dbf::RecordView& row) {
-    std::string folder(text::rtrim(row.text(*row.schema().find("DIRETOR"))));
+    std::string folder = stored_folder(row.text(*row.schema().find("DIRETOR")), a.settings.drives);
     if (!VERDIR(folder)) return true;
     program_folder_listed =
         program_folder_listed || same_file(fs_path(folder), fs_path(a.settings.ARQDEF));
     folders.push_back(std::move(folder));
     return true;
   });
-  if (!program_folder_listed) folders.push_back(a.settings.ARQDEF);
   for (const std::string& folder : folders) REORG(a, folder, ReorgMode::with_system);
+  // A program folder that is no work folder gets no declaration tables: its system tables only.
+  if (!program_folder_listed) pack_system_tables(a);
 
   a.settings.MOS_MENS = false;
   const bool ok = ABERTURA(a, 0) && MUDADIR(a, a.settings.LOCARQ);

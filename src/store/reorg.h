@@ -21,9 +21,11 @@ enum class ReorgMode {
 bool REORG(Access& a, std::string_view folder, ReorgMode mode);
 
 // "Reindexar Dados": after the operator agrees, removes the working copies no terminal holds,
-// rebuilds the index files of the program folder's tables and REORGs every folder of the folder
-// list, then runs the start-up check and switches the registry back to LOCARQ. The folder list
-// stays open (and claimed) throughout. False when refused or when the start-up check fails.
+// rebuilds the index files of the program folder's tables and REORGs every existing folder of
+// the folder list (stored Windows forms mapped); the system tables are packed even when the
+// program folder is not listed, but only a listed folder gets declaration tables. Then it runs
+// the start-up check and switches the registry back to LOCARQ. The folder list stays open (and
+// claimed) throughout. False when refused or when the start-up check fails.
 bool REINDEXA(Access& a);
 
 }  // namespace kx::store

@@ -6,15 +6,11 @@
 namespace kx::store {
 
 Rebuilt rebuild_table(Access& a, std::string_view file, const std::vector<IndexFile>& indexes,
-                      int seconds, const dbf::Schema* layout) {
+                      int seconds, int create_as) {
   const detail::TableFiles f(file, indexes);
   if (!os::find_nocase(f.data)) {
-    if (!layout) return Rebuilt::missing;
-    try {
-      dbf::Table::create(f.data, *layout);
-    } catch (const dbf::TableError& e) {
-      if (e.kind() != dbf::TableError::Kind::exists) throw;
-    }
+    if (create_as == 0) return Rebuilt::missing;
+    detail::create_table(a, create_as, f.data);
   }
   std::optional<dbf::Table> table;
   try {

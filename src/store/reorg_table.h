@@ -15,8 +15,9 @@ enum class Rebuilt {
 };
 
 // Opens `file` (as ABREARQ takes it) exclusively, waiting up to `seconds`, packs it and builds
-// every index file of `indexes` again. With `layout` a missing table is created first.
+// every index file of `indexes` again. With `create_as` (a table number) a missing table is
+// created first with that table's layout.
 Rebuilt rebuild_table(Access& a, std::string_view file, const std::vector<IndexFile>& indexes,
-                      int seconds, const dbf::Schema* layout = nullptr);
+                      int seconds, int create_as = 0);
 
 }  // namespace kx::store

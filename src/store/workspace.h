@@ -7,12 +7,14 @@
 #include <string>
 
 #include "dbf/table.h"
+#include "os/drives.h"
 #include "store/catalogue.h"
 
 namespace kx::store {
 
 // The global settings of the same names. Folder paths are CP850 text as typed, "/" between
-// levels, with or without a final "/"; they are never upper-cased.
+// levels, with or without a final "/"; they are never upper-cased. `drives` maps the folders
+// that tables hold in Windows form ("C:\IR2015"); it is read from the environment.
 struct Settings {
   std::string NUSU = "01";    // terminal number, two digits
   std::string ARQDEF;         // program folder: system and reference tables
@@ -23,6 +25,7 @@ struct Settings {
   std::string APELIDO;        // alias override for the next opens; empty: the file's name
   std::string CPF;            // taxpayer of the open registry row
   std::string NOMECONTR;      // that taxpayer's name
+  os::DriveMap drives = os::DriveMap::from_environment();
 };
 
 // A table open in a slot. The alias is the file name without folder and extension, or the

@@ -1,7 +1,9 @@
 #include "os/path.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -77,6 +79,31 @@ TEST_F(CaseTree, TellsFilesFromFolders) {
   for (const Case& c : cases) {
     EXPECT_EQ(file_exists(at(c.query)), c.file) << c.query;
     EXPECT_EQ(folder_exists(at(c.query)), c.folder) << c.query;
+  }
+}
+
+TEST_F(CaseTree, TellsAMissingFolderFromOneThatCannotBeLookedAt) {
+  std::filesystem::create_symlink("loop", at("x/loop"));  // a link to itself
+  struct Case {
+    std::string query;
+    Presence expected;
+  } cases[] = {
+      {at("X/TRAB"), Presence::present},
+      {at("x/trab/none"), Presence::absent},
+      {at("y/z"), Presence::absent},
+      {at("x/dados/imp0115.dbf"), Presence::absent},  // a file is no folder
+      {at("x/dados/imp0115.dbf/inner"), Presence::absent},
+      {at("x/loop"), Presence::unknown},
+      {at("x/loop/inner"), Presence::unknown},
+      {"x/Trab", Presence::unknown},  // relative: to what?
+      {"", Presence::unknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(folder_presence(c.query), c.expected) << c.query;
+
+  if (::geteuid() != 0) {  // permissions do not bind the superuser
+    std::filesystem::permissions(at("x/Trab"), std::filesystem::perms::none);
+    EXPECT_EQ(folder_presence(at("x/Trab/none")), Presence::unknown);
+    std::filesystem::permissions(at("x/Trab"), std::filesystem::perms::owner_all);
   }
 }
 

@@ -29,6 +29,7 @@ class LockTest : public AccessTest {
     ASSERT_TRUE(ABERTURA(access, 1, true));
     append_rows(1, {{{"CPF", "11111111111"}}, {{"CPF", "22222222222"}}});
     ws.close(1);
+    op.events.clear();  // its creation was told
   }
 
   // Starts the other process holding `path` as `hold`; returns once it holds it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "access_fixture.h"
@@ -37,6 +38,16 @@ TEST_F(AccessTest, OpeningADeclarationTableCreatesItWithItsLayoutAndIndexFiles) 
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Criando o indice " + stem + "B.cdx"),
             messages.end());
   EXPECT_TRUE(op.boxes().empty());
+}
+
+TEST_F(AccessTest, CreatingADeclarationTableIsToldOnTheMessageLine) {
+  // Told whether progress messages are on or not; only when a declaration table is created.
+  ASSERT_TRUE(ABERTURA(access, 15));
+  EXPECT_EQ(op.messages(), std::vector<std::string>{"Criando IMP15.DBF)"});
+  ws.close(15);
+  ASSERT_TRUE(ABERTURA(access, 15));
+  ASSERT_TRUE(ABERTURA(access, 42));
+  EXPECT_EQ(op.messages(), std::vector<std::string>{"Criando IMP15.DBF)"});
 }
 
 TEST_F(AccessTest, ExclusiveFlagIsHonouredOnlyWhereTheCatalogueLeavesTheChoice) {
@@ -115,6 +126,7 @@ TEST_F(AccessTest, RebuildingEveryIndexOnRequest) {
   fs::last_write_time(work("IMP0915C.CDX"), before - std::chrono::hours(1));
   settings.REFAZ_IND = true;
   settings.MOS_MENS = true;
+  op.events.clear();
   ASSERT_TRUE(ABERTURA(access, 9));
   EXPECT_GT(fs::last_write_time(work("IMP0915C.CDX")), before - std::chrono::hours(1));
   EXPECT_EQ(ws.table(9).mode(), dbf::OpenMode::shared);
@@ -204,6 +216,47 @@ TEST_F(AccessTest, StartupCheckPrunesMissingFoldersUpgradesTheOthersAndKeepsTheF
   });
   EXPECT_EQ(rows, (std::vector<std::string>{program_folder, work_folder}));
   EXPECT_TRUE(exists(program("PRINTS.DBF")));  // a system table the check needs is created
+}
+
+TEST_F(AccessTest, StartupCheckMapsWindowsFoldersAndKeepsRowsItCannotTest) {
+  install_reference_tables();
+  settings.drives = {tmp / "home", {{'D', tmp / "Drive D"}}};
+  const std::string clients = tmp / "Drive D/Clientes";
+  const std::string name70(70, 'x');
+  const std::string overlong = tmp / ("home/" + name70);  // longer than the field once mapped
+  fs::create_directories(clients);
+  fs::create_directories(overlong);
+  fs::create_symlink("loop", tmp / "loop");  // a link to itself: its folders cannot be looked at
+  const std::string untestable = tmp / "loop/Dados";
+  const std::string unc = "\\\\SERVIDOR\\IR2015";
+  ASSERT_TRUE(ABERTURA(access, 50));
+  append_rows(50, {{{"DIRETOR", "d:\\Clientes"}},
+                   {{"DIRETOR", "D:\\Sumiu"}},
+                   {{"DIRETOR", "C:\\" + name70}},
+                   {{"DIRETOR", untestable}},
+                   {{"DIRETOR", unc}},
+                   {{"DIRETOR", ""}}});
+  ws.close(50);
+  std::vector<std::string> upgraded;
+  access.upgrade_folder = [&](Access&, const std::string& folder) { upgraded.push_back(folder); };
+
+  ASSERT_TRUE(ABERTURA(access, 0)) << ::testing::PrintToString(op.boxes());
+
+  const std::string program_folder = BAR_FORA(settings.ARQDEF);
+  std::sort(upgraded.begin(), upgraded.end());
+  std::vector<std::string> tested = {program_folder, clients, overlong};
+  std::sort(tested.begin(), tested.end());
+  EXPECT_EQ(upgraded, tested);
+  std::vector<std::string> rows;
+  ws.table(50).scan([&](uint32_t, const dbf::RecordView& row) {
+    rows.emplace_back(text::rtrim(row.text(*row.schema().find("DIRETOR"))));
+    return true;
+  });
+  // Stored mapped where it fits, never cut; gone only where the folder surely does not exist.
+  std::sort(rows.begin(), rows.end());
+  std::vector<std::string> want = {program_folder, clients, "C:\\" + name70, untestable, unc};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(rows, want);
 }
 
 TEST_F(AccessTest, StartupCheckFailsOnAMissingReferenceTable) {

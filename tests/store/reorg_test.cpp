@@ -140,5 +140,29 @@ TEST_F(ReorgTest, ReindexarDados) {
   EXPECT_TRUE(same_file(ws.table(9).path(), fs_path(work("IMP0915.DBF"))));
 }
 
+TEST_F(ReorgTest, ReindexarDadosGivesNoDeclarationTablesToAProgramFolderThatIsNoWorkFolder) {
+  install_reference_tables();
+  with_deleted_row(42);  // CONFIG
+  ASSERT_TRUE(ABERTURA(access, 0));
+  // The list names the work folder only (a Windows form, mapped), not the program folder.
+  settings.drives = {tmp.path(), {}};
+  dbf::Table& list = ws.table(50);
+  list.go_top();
+  list.set_text("DIRETOR", "C:\\Dados 2015");
+  list.commit();
+  with_deleted_row(5);
+  ws.held(50)->alias = "HELD";  // a reopened folder list would have lost it
+
+  op.answers = {true};
+  ASSERT_TRUE(REINDEXA(access)) << ::testing::PrintToString(op.boxes());
+
+  for (const std::string& name : names_in(settings.ARQDEF))
+    EXPECT_NE(name.rfind("IMP", 0), 0u) << name;
+  EXPECT_EQ(records(work("IMP0515.DBF")), 1u);
+  EXPECT_EQ(records(program("CONFIG.DBF")), 1u);  // the system tables are packed all the same
+  ASSERT_NE(ws.held(50), nullptr);
+  EXPECT_EQ(ws.held(50)->alias, "HELD");  // held throughout: no other copy could claim it
+}
+
 }  // namespace
 }  // namespace kx::store::testing
