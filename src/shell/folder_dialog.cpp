@@ -36,18 +36,22 @@ std::optional<std::string> edit_line(DialogContext& c, std::string_view label, s
   return std::get<std::string>(v);
 }
 
-// The folder cell: refused empty, created when missing and the operator agrees.
+// The folder cell: a Windows form mapped; refused empty, relative or longer than the field;
+// created when missing and the operator agrees.
 std::optional<std::string> ask_folder(DialogContext& c, std::string current) {
   for (;;) {
     auto typed = edit_line(c, "Pasta: ", text::pad_right(current, kFolderWidth), "@S52");
     if (!typed) return std::nullopt;
-    const std::string folder(text::trim(*typed));
+    const std::string folder = store::stored_folder(text::trim(*typed), c.s.globals.drives);
     if (folder.empty()) {
       c.s.messages.tell({std::string("É necessário preencher o nome da Pasta"_cp)});
       continue;
     }
-    if (store::CRI_NDIR(c.s.op, folder, kOwnPurpose)) return folder;
-    current = folder;
+    if (const std::string refusal = store::folder_refusal(folder); !refusal.empty())
+      c.s.messages.tell({refusal});
+    else if (store::CRI_NDIR(c.s.op, folder, kOwnPurpose))
+      return folder;
+    current = std::string(text::trim(*typed));
   }
 }
 
@@ -60,7 +64,7 @@ void edit_mark(DialogContext& c) {
     return;
   }
   if (!mark.empty() && mark != "N") {
-    c.s.messages.tell({"Use S, N ou branco"});
+    c.s.messages.tell({std::string("Digite S de sim ou N de não"_cp)});
     return;
   }
   store::Access a = c.s.access();

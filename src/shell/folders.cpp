@@ -14,7 +14,19 @@
 namespace kx::shell {
 namespace {
 
-std::string folder_of_row(const dbf::Table& t) { return std::string(text::rtrim(t.get_text("DIRETOR"))); }
+// The folder of the folder list's current row, a Windows form mapped.
+std::string folder_of_row(const dbf::Table& t, const os::DriveMap& drives) {
+  return store::stored_folder(t.get_text("DIRETOR"), drives);
+}
+
+// Stores `folder` in the current row when it differs from what the row holds and fits; a path
+// is never stored cut.
+void store_folder(dbf::Table& list, const std::string& folder) {
+  const dbf::Field& field = list.field("DIRETOR");
+  if (folder.size() <= static_cast<std::size_t>(field.width) &&
+      folder != text::rtrim(list.get_text("DIRETOR")))
+    list.set_text("DIRETOR", folder);
+}
 
 }  // namespace
 
@@ -45,14 +57,14 @@ bool TROCASIM(entry::Session& s, int mode) {
     } else if (!store::REC_LOCK(a)) {
       return false;
     }
-    std::string folder = folder_of_row(list);
+    std::string folder = folder_of_row(list, g.drives);
     if (text::is_blank(folder)) {
       folder = store::BAR_FORA(g.ARQDEF);
     } else if (!store::CRI_NDIR(s.op, folder, kOwnPurpose)) {
       list.unlock_all();
       return false;
     }
-    list.set_text("DIRETOR", folder);
+    store_folder(list, folder);
     list.set_text("SELEC", "S");
     list.unlock_all();
     g.ROTADOANO = g.ROTA = folder;
@@ -71,10 +83,11 @@ bool select_current_folder(entry::Session& s) {
   s.workspace.select(kFolderList);
   const std::string folder = store::BAR_FORA(s.globals.LOCARQ);
   for (list.go_top(); !list.eof(); list.skip()) {
-    if (!store::same_folder(folder_of_row(list), folder)) continue;
+    if (!store::same_folder(folder_of_row(list, s.globals.drives), folder)) continue;
     if (text::trim(list.get_text("SELEC")) == "S") return true;
     return TROCASIM(s, 1);
   }
+  if (folder.size() > static_cast<std::size_t>(list.field("DIRETOR").width)) return false;
   if (!store::ADD_REC(a, 2)) return false;
   list.set_text("DIRETOR", folder);
   list.unlock_all();
@@ -114,8 +127,16 @@ std::string NOVA_ROTA(entry::Session& s, std::string_view current, std::string_v
       }
       break;
     }
-    if (typed.size() == 2 && typed[1] == ':') typed = store::BAR_DIR(typed);
-    if (typed.size() > 3 && !store::CRI_NDIR(s.op, typed, purpose)) continue;
+    // A Windows form lands where the drive table says; a drive alone gets its final bar.
+    const bool drive = typed.size() == 2 && typed[1] == ':';
+    typed = store::stored_folder(typed, s.globals.drives);
+    if (drive) typed = store::BAR_DIR(typed);
+    if (const std::string refusal = store::folder_refusal(typed, static_cast<size_t>(width));
+        !refusal.empty()) {
+      s.messages.tell({refusal});
+      continue;
+    }
+    if (!store::CRI_NDIR(s.op, typed, purpose)) continue;
     result = typed;
     break;
   }

@@ -7,6 +7,7 @@
 #include "program_fixture.h"
 #include "shell/configuration.h"
 #include "shell/folder_dialog.h"
+#include "ui/memory_terminal.h"
 
 namespace kx::shell {
 namespace {
@@ -64,21 +65,30 @@ TEST(Folders, AMissingFolderIsCreatedOnlyWhenTheOperatorAgrees) {
   }
 }
 
+// Typed after "D:\\", a name that makes a folder longer than 80 characters once mapped.
+const std::string kLongName(70, 'x');
+
 TEST(Folders, AskingForAFolder) {
+  const std::string overlong = "D:\\" + kLongName + "<Enter>";
   struct Case {
     const char* purpose;
-    const char* keys;
+    std::string keys;
     const char* expected;  // relative to the temporary folder when it starts with "~"
   } cases[] = {
-      {" KAPRIX", "<Esc>", "~Aux"},                // Esc keeps the current value
-      {" KAPRIX", "<Enter>", "~Aux"},              // so does an empty entry
-      {" KAPRIX", "D:<Enter>", "D:/"},             // a drive gets its final bar
-      {" IRPF", "<Enter><Enter>", ""},              // the official folder may be left empty
+      {" KAPRIX", "<Esc>", "~Aux"},                 // Esc keeps the current value
+      {" KAPRIX", "<Enter>", "~Aux"},               // so does an empty entry
+      {" KAPRIX", "D:<Enter>", "~Drive D/"},        // a drive lands where the drive table says
+      {" KAPRIX", "d:\\Clientes<Enter>s", "~Drive D/Clientes"},  // and is created when missing
+      {" IRPF", "<Enter><Enter>", ""},               // the official folder may be left empty
       {" IRPF", "<Alt-P><Enter>s", "~home/ProgramasRFB/IRPF2015/aplicacao/dados"},
-      {" KAPRIX", "~Outra<Enter>n<Esc>", "~Aux"},   // creation refused: asked again
+      {" KAPRIX", "~Outra<Enter>n<Esc>", "~Aux"},    // creation refused: asked again
+      {" KAPRIX", "dados<Enter><Enter><Esc>", "~Aux"},  // relative: refused, asked again
+      {" IRPF", overlong + "<Enter><Esc>", "~Aux"},      // too long: refused, never cut
   };
   for (const Case& c : cases) {
     ProgramFixture x;
+    x.f.globals.drives = {x.f.tmp / "home", {{'D', x.f.tmp / "Drive D"}}};
+    std::filesystem::create_directory(x.f.tmp / "Drive D");
     auto resolve = [&](std::string s) { return s.rfind('~', 0) == 0 ? x.f.tmp / s.substr(1) : s; };
     std::string keys = c.keys;
     if (auto p = keys.find('~'); p != std::string::npos) keys.replace(p, 1, x.f.tmp.path() + "/");
@@ -87,7 +97,54 @@ TEST(Folders, AskingForAFolder) {
         NOVA_ROTA(x.f.session, x.f.globals.DIRTRAB, c.purpose, 80, x.f.tmp / "home");
     EXPECT_EQ(got.size(), 80u);
     EXPECT_EQ(std::string(text::rtrim(got)), resolve(c.expected)) << c.keys;
+    EXPECT_FALSE(std::filesystem::exists(x.f.tmp / ("Drive D/" + kLongName))) << c.keys;
   }
+}
+
+TEST(Folders, FolderPromptsTellWhyAFolderIsRefused) {
+  const char* relative = "Informe a pasta completa, começando com / (a partir da raiz)";
+  const char* overlong = "O nome da pasta tem mais de 80 caracteres e não pode ser guardado";
+  struct Case {
+    bool dialog;  // the "Pastas" dialog; otherwise the folder prompt
+    std::string typed;
+    const char* told;
+  } cases[] = {
+      {false, "dados", relative},
+      {false, "D:\\" + kLongName, overlong},
+      {true, "dados", relative},
+      {true, "D:\\" + kLongName, overlong},
+  };
+  for (const Case& c : cases) {
+    ProgramFixture x;
+    ASSERT_TRUE(x.program().start());
+    x.f.globals.drives = {x.f.tmp / "home", {{'D', x.f.tmp / "Drive D"}}};
+    x.f.h.type((c.dialog ? "<Down><Enter>" : "") + c.typed + "<Enter>");
+    try {
+      if (c.dialog)
+        folder_dialog(x.f.session);
+      else
+        NOVA_ROTA(x.f.session, x.f.globals.DIRTRAB, kOwnPurpose, 80, x.f.tmp / "home");
+      ADD_FAILURE() << "nothing told for " << c.typed;
+    } catch (const ui::ScriptExhausted& e) {
+      EXPECT_NE(std::string(e.what()).find(c.told), std::string::npos) << e.what();
+    }
+    const std::vector<std::pair<std::string, std::string>> unchanged = {{"S", x.f.globals.ROTADEF}};
+    EXPECT_EQ(rows(x.f.workspace.table(kFolderList)), unchanged);
+  }
+}
+
+TEST(Folders, AWindowsFolderOfTheListIsMappedWhenSelected) {
+  ProgramFixture x;
+  ASSERT_TRUE(x.program().start());
+  x.f.globals.drives = {x.f.tmp / "home", {{'D', x.f.tmp / "Drive D"}}};
+  const std::string clients = x.f.tmp / "Drive D/Clientes";
+  std::filesystem::create_directories(clients);
+  add_row(x, "D:\\Clientes");
+  ASSERT_TRUE(TROCASIM(x.f.session, 1));
+  EXPECT_EQ(x.f.globals.LOCARQ, clients + "/");
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"N", x.f.globals.ROTADEF}, {"S", clients}};
+  EXPECT_EQ(rows(x.f.workspace.table(kFolderList)), want);
 }
 
 TEST(Folders, TheOfficialFolderSettingIsStoredWithItsFinalBar) {
@@ -122,10 +179,21 @@ TEST(Folders, TheDialogAddsAFolderAndMarkingItMakesItCurrent) {
   EXPECT_EQ(rows(list), want);
   EXPECT_EQ(x.f.globals.LOCARQ, second + "/");
 
-  // A letter other than S, N or blank is refused; Del removes a row.
-  x.f.h.type("<Down><Enter>x<Enter><Del><Esc>");
+  // Del removes a row.
+  x.f.h.type("<Down><Del><Esc>");
   folder_dialog(x.f.session);
   want = {{"S", second}};
+  EXPECT_EQ(rows(list), want);
+
+  // A letter other than S, N or blank is refused with the yes/no message.
+  x.f.h.type("<Enter>x");
+  try {
+    folder_dialog(x.f.session);
+    ADD_FAILURE() << "the refused mark was not told";
+  } catch (const ui::ScriptExhausted& e) {
+    EXPECT_NE(std::string(e.what()).find("Digite S de sim ou N de não"), std::string::npos)
+        << e.what();
+  }
   EXPECT_EQ(rows(list), want);
 }
 
