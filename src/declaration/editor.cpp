@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "dbf/index_file.h"
+#include "dbf/table.h"
+#include "declaration/declaration_rows.h"
+#include "os/error.h"
 #include "ui/keys.h"
 #include "ui/picture.h"
 #include "ui/windows.h"
@@ -62,8 +66,43 @@ GiroFlags DeclarationEditor::giro_flags() const {
 }
 
 MenuFlags DeclarationEditor::menu_flags() const {
-  return {state_.QTD_DEP > 0,        text("TEMRURAL") == "S",       text("ATV_BRASIL") == "N",
-          text("USAPADRAO") == "S",  s_.globals.DECFINAL == "S",    s_.globals.DECSAIDA == "S"};
+  return {state_.QTD_DEP > 0,       text("TEMRURAL") == "S", text("ATV_BRASIL") == "N",
+          text("USAPADRAO") == "S", text("DECFINAL") == "S", text("DECSAIDA") == "S"};
+}
+
+bool DeclarationEditor::guarded(const std::function<void()>& work) {
+  auto report = [this](const std::exception& e) {
+    s_.messages.AVISOSN({std::string("Erro inesperado na declaração:"_cp), e.what(),
+                         std::string("A declaração continua aberta."_cp)},
+                        0);
+    return false;
+  };
+  try {
+    work();
+    return true;
+  } catch (const dbf::TableError& e) {
+    return report(e);
+  } catch (const dbf::FieldOverflow& e) {
+    return report(e);
+  } catch (const dbf::IndexDamaged& e) {
+    return report(e);
+  } catch (const StoreError& e) {
+    return report(e);
+  } catch (const os::Error& e) {
+    return report(e);
+  } catch (const DecimalOverflow& e) {
+    return report(e);
+  }
+}
+
+ui::KeyAction DeclarationEditor::guarded_key(std::function<void()> work) {
+  return [this, work = std::move(work)] { guarded(work); };
+}
+
+bool DeclarationEditor::load(const std::string& cpf, Origin origin, bool restore) {
+  bool loaded = false;
+  guarded([&] { loaded = data_.load(cpf, origin, restore); });
+  return loaded;
 }
 
 void DeclarationEditor::DECLARA() {
@@ -74,7 +113,7 @@ void DeclarationEditor::DECLARA() {
   int command = s_.globals.OPCAO_1;
   if (command == 51) return not_available();
   if (command == 62 || command == 63) {
-    if (!data_.load(s_.globals.CPF, Origin::existing, false)) return;
+    if (!load(s_.globals.CPF, Origin::existing, false)) return;
     not_available();
     data_.close_copies();
     return;
@@ -90,7 +129,7 @@ void DeclarationEditor::DECLARA() {
     }
     if (command == 61) {
       data_.close_copies();
-      if (data_.load(choice->cpf, Origin::existing, false)) {
+      if (load(choice->cpf, Origin::existing, false)) {
         not_available();
         data_.close_copies();
       }
@@ -103,15 +142,17 @@ void DeclarationEditor::DECLARA() {
 }
 
 void DeclarationEditor::bind_keys(ui::KeyScope& keys) {
-  for (int n = 1; n <= 12; ++n) keys.set(key::f(n), [this, n] { function_key(key::f(n)); });
-  keys.set(key::alt_f(1), [this] { function_key(key::alt_f(1)); });
-  keys.set(key::alt_f(2), [this] { function_key(key::alt_f(2)); });
-  if (s_.globals.TEMP_SAL < 99) keys.set(key::alt('W'), [this] { SAL_DEC(); });
+  for (int n = 1; n <= 12; ++n) {
+    keys.set(key::f(n), guarded_key([this, n] { function_key(key::f(n)); }));
+  }
+  keys.set(key::alt_f(1), guarded_key([this] { function_key(key::alt_f(1)); }));
+  keys.set(key::alt_f(2), guarded_key([this] { function_key(key::alt_f(2)); }));
+  if (s_.globals.TEMP_SAL < 99) keys.set(key::alt('W'), guarded_key([this] { SAL_DEC(); }));
   keys.set(key::alt('S'), [this] { not_available(); });
-  keys.set(key::alt('H'), [this] {
+  keys.set(key::alt('H'), guarded_key([this] {
     state_.SEMHORA = !state_.SEMHORA;
     data_.stop_clock(state_.SEMHORA);
-  });
+  }));
   keys.set(key::alt('T'), [this] {
     SAI_DA_DEC(111);
     if (window_) window_->end();
@@ -125,7 +166,7 @@ void DeclarationEditor::function_key(int k) {
 }
 
 DeclarationEditor::After DeclarationEditor::edit(const CpfChoice& choice) {
-  if (!data_.load(choice.cpf, choice.origin, choice.restore)) return After::kPrompt;
+  if (!load(choice.cpf, choice.origin, choice.restore)) return After::kPrompt;
   state_ = EditorState{};
   state_.PVEZ = choice.origin == Origin::new_taxpayer;
   state_.SEM_SALV = s_.clock.monotonic_ms();
@@ -134,7 +175,7 @@ DeclarationEditor::After DeclarationEditor::edit(const CpfChoice& choice) {
 
   ui::KeyScope keys(s_.frame.keys());
   bind_keys(keys);
-  state_.QTD_DEP = data_.dependants();
+  guarded([this] { state_.QTD_DEP = data_.dependants(); });
   std::string title;
   if (s_.globals.OPCIRPF == "J") {
     title = "CPF:" + ui::transform(choice.cpf, "@R 999.999.999-99") + " - " + text("NOMECONTR");
@@ -143,9 +184,9 @@ DeclarationEditor::After DeclarationEditor::edit(const CpfChoice& choice) {
   }
   ui::LDialog& window = s_.frame.LDLGSHOW(1, 0, 24, 79, title);
   window_ = &window;
-  window.sbDraw({""});
-  create_editor_menu(window, state_.QTD_DEP > 0, [this](int code) {
-    MENU2SELECT(code);
+  window.sbDraw({std::string(ui::kCols, ' ')});  // one part: the message and status line
+  CREATEMAINMENU(window, CORMENU(s_.colours), state_.QTD_DEP > 0, [this](int code) {
+    guarded([this, code] { MENU2SELECT(code); });
     if (window_) window_->end();
   });
   auto menus = editor_menus();
@@ -158,7 +199,7 @@ DeclarationEditor::After DeclarationEditor::edit(const CpfChoice& choice) {
   for (;;) {
     while (!leaving_) {
       if (pending_) {
-        GIRO();
+        if (!guarded([this] { GIRO(); })) state_.TELA = 0;  // back to the menu bar
         continue;
       }
       if (first) {
@@ -169,15 +210,18 @@ DeclarationEditor::After DeclarationEditor::edit(const CpfChoice& choice) {
       s_.frame.LACTIVATE(false);
     }
     if (state_.INI == "I") {
-      data_.discard();
-      after = After::kEnd;
-      break;
+      if (guarded([this] { data_.discard(); })) {
+        after = After::kEnd;
+        break;
+      }
+    } else {
+      bool saved = false;
+      if (guarded([&] { saved = data_.save(1); }) && saved) {
+        after = s_.globals.OPCFIM == 1 ? After::kEnd : After::kPrompt;
+        break;
+      }
+      s_.messages.AVISOSN({std::string(kNotSaved)}, 0);
     }
-    if (data_.save(1)) {
-      after = s_.globals.OPCFIM == 1 ? After::kEnd : After::kPrompt;
-      break;
-    }
-    s_.messages.AVISOSN({std::string(kNotSaved)}, 0);
     leaving_ = false;
     state_.INI = "N";
   }
@@ -205,15 +249,32 @@ void DeclarationEditor::MENU2SELECT(int code) {
   if (!d.DAY_TRADE.empty()) state_.DAY_TRADE = d.DAY_TRADE;
   if (d.help) not_available();
   if (d.leave) SAI_DA_DEC(d.leave);
+  if (code == 62) data_.refresh_notes();
   if (d.screen) pending_ = Place{d.screen, d.sub, d.debt_half};
   state_.QTD_DEP = data_.dependants();
 }
 
+long DeclarationEditor::VETEMPO() { return data_.elapsed_seconds(); }
+
+long DeclarationEditor::VETAMHO() {
+  if (state_.TELA == 7) {
+    data_.store_summary();
+    data_.store_registry();
+  }
+  long size = data_.data_size();
+  if (data_.values().has("TAM_USO")) data_.values().set("TAM_USO", Decimal(size));
+  return size;
+}
+
+// The index line in window 1 (colours COR_TEL2, COR_TEL1, COR_TEL3), then the editing time and
+// the data size.
 void DeclarationEditor::draw_screen_line() {
-  s_.screen.write(1, 0, index_line(), static_cast<unsigned char>(s_.colours.COR_TEL2));
-  std::string info = "Tempo: " + std::to_string(data_.elapsed_seconds() / 60) + " min  Bytes: " +
-                     std::to_string(data_.data_size());
-  s_.screen.write(24, 0, info, static_cast<unsigned char>(s_.colours.COR_TEL1));
+  const auto& c = s_.colours;
+  s_.windows.REDEFJAN(1, c.COR_TEL2, c.COR_TEL1, c.COR_TEL3, 1, 0, 1, ui::kCols - 1, 0);
+  s_.windows.ESCRJAN(1, index_line(state_.TELA));
+  std::string info = "Tempo: " + std::to_string(VETEMPO() / 60) + " min  Bytes: " +
+                     std::to_string(VETAMHO());
+  s_.screen.write(24, 0, info, static_cast<unsigned char>(c.COR_TEL1));
 }
 
 void DeclarationEditor::GIRO() {

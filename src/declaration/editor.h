@@ -48,6 +48,11 @@ class DeclarationEditor {
   void SAL_DEC();
   // True when leaving is decided.
   bool SAI_DA_DEC(int code);
+  // Seconds spent on the declaration.
+  long VETEMPO();
+  // Bytes of declaration data, into TAM_USO; on screen 7 the summary and registry values are
+  // first written into their working copies.
+  long VETAMHO();
 
   bool leaving() const { return leaving_; }
   const EditorState& state() const { return state_; }
@@ -55,6 +60,11 @@ class DeclarationEditor {
  private:
   enum class After { kPrompt, kEnd };
   After edit(const CpfChoice& choice);
+  // Runs `work`; a table, file or value error is shown in a message box instead of ending the
+  // command. False when one was.
+  bool guarded(const std::function<void()>& work);
+  ui::KeyAction guarded_key(std::function<void()> work);
+  bool load(const std::string& cpf, Origin origin, bool restore);
   void bind_keys(ui::KeyScope& keys);
   void function_key(int key);
   int placeholder_screen(int screen, int sub);

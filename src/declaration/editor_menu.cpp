@@ -127,9 +127,15 @@ std::vector<std::string_view> editor_menus() {
   return menus;
 }
 
-ui::LMenu& create_editor_menu(ui::LDialog& window, bool with_dependants,
-                              const std::function<void(int)>& choose) {
+std::string CORMENU(const ui::ColourSettings& c) {
+  return c.COR_1_CLI + "," + c.COR_ESC_CL + "," + c.COR_ENCH_C + "," + c.COR_ENCH_C + "," +
+         c.COR_2_CLI + "," + c.COR_2_CLI;
+}
+
+ui::LMenu& CREATEMAINMENU(ui::LDialog& window, std::string_view colours, bool with_dependants,
+                          const std::function<void(int)>& choose) {
   ui::LMenu& bar = window.menu();
+  bar.colours = ui::menu_colours(colours);
   std::string_view open;
   for (const auto& item : kItems) {
     if (!shown(item, with_dependants)) continue;
@@ -143,6 +149,7 @@ ui::LMenu& create_editor_menu(ui::LDialog& window, bool with_dependants,
     int code = item.code;
     ui::LMenuItem& added = bar.menuItem(caption, [choose, code](ui::LMenuItem&, ui::LDialog&) { choose(code); });
     added.cargo = code;
+    added.cMessage = std::string(item.status);
     if (item.separator_after) bar.separator();
   }
   if (!open.empty()) bar.endMenu();

@@ -33,10 +33,15 @@ const EditorMenuItem* editor_menu_item(int code);
 // The top-level labels in bar order.
 std::vector<std::string_view> editor_menus();
 
-// Builds the bar on `window` (CREATEMAINMENU): each item's cargo is its code, its caption the
-// label followed by the shortcut, and choosing it calls `choose(code)`.
-ui::LMenu& create_editor_menu(ui::LDialog& window, bool with_dependants,
-                              const std::function<void(int)>& choose);
+// The colours of the bar: COR_1_CLI, COR_ESC_CL, COR_ENCH_C, COR_ENCH_C, COR_2_CLI, COR_2_CLI
+// (the roles of ui::menu_colours).
+std::string CORMENU(const ui::ColourSettings& colours);
+
+// Builds the bar on `window` in `colours` (a menu colour string): each item's cargo is its code,
+// its caption the label followed by the shortcut, its status-line text the item's, and choosing
+// it calls `choose(code)`.
+ui::LMenu& CREATEMAINMENU(ui::LDialog& window, std::string_view colours, bool with_dependants,
+                          const std::function<void(int)>& choose);
 
 // What the declaration looks like to the dispatcher.
 struct MenuFlags {

@@ -108,8 +108,18 @@ Place next_place(const Place& from, int k, const GiroFlags& f) {
   return other_key(from, f);
 }
 
-std::string index_line() {
-  return "1=PJ 2=PF 3=Ise 4=Pgto 5=Bem 6=Iden 7=Cal 8=GCap 9=RVar 10=Balan 11=notas 12=MVN";
+std::string index_line(int screen) {
+  static constexpr const char* kNames[] = {"PJ",  "PF",  "Ise",  "Pgto",  "Bem",   "Iden",
+                                           "Cal", "GCap", "RVar", "Balan", "notas", "MVN"};
+  int current = screen >= 12 && screen <= 17 ? 12 : screen == 22 || screen == 23 ? 5 : screen;
+  std::string line;
+  for (int n = 1; n <= 12; ++n) {
+    if (n > 1) line += "\x01 ";
+    std::string number = std::to_string(n);
+    if (n == current) line += "\x03" + number + "=" + kNames[n - 1];
+    else line += "\x02" + number + "\x01=" + kNames[n - 1];
+  }
+  return line;
 }
 
 }  // namespace kx::declaration

@@ -37,7 +37,9 @@ Place normalise(Place p, const GiroFlags& flags);
 // The place after `from` was ended by `key` (xBase key number); screen 0 ends the sequence.
 Place next_place(const Place& from, int key, const GiroFlags& flags);
 
-// The top line of every screen.
-std::string index_line();
+// The top line of every screen as a window text (colour codes 1, 2, 3): the screen numbers in
+// the window's second colour, their names in its first, and the entry of `screen` (the rural
+// screens share 12, the zoom screens 5; 0 for none) wholly in its third.
+std::string index_line(int screen);
 
 }  // namespace kx::declaration

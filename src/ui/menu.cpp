@@ -4,11 +4,23 @@
 #include <cctype>
 
 #include "base/cp850.h"
+#include "base/text.h"
+#include "ui/colour.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace kx::ui {
+
+MenuColours menu_colours(std::string_view colours) {
+  MenuColours c;
+  unsigned char* roles[] = {&c.item, &c.selected, &c.hot, &c.selected_hot, &c.disabled, &c.border};
+  auto pairs = text::split(colours, ',');
+  for (std::size_t i = 0; i < pairs.size() && i < std::size(roles); ++i) {
+    if (auto attr = parse_colour_pair(pairs[i])) *roles[i] = *attr;
+  }
+  return c;
+}
 
 std::string LMenuItem::caption() const {
   std::string out;
@@ -111,11 +123,12 @@ void write_caption(Screen& screen, int row, int col, const LMenuItem& item, unsi
 }  // namespace
 
 void LMenu::draw(Screen& screen) const {
-  screen.write_bar(kMenuRow, 0, std::string(kCols, ' '), kBarAttr);
+  screen.write_bar(kMenuRow, 0, std::string(kCols, ' '), colours.item);
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const LMenuItem& item = *items_[i];
     int left = bar_left(static_cast<int>(i));
-    write_caption(screen, kMenuRow, left + 1, item, item.enabled ? kBarAttr : kDisabledAttr, kHotAttr, true);
+    write_caption(screen, kMenuRow, left + 1, item, item.enabled ? colours.item : colours.disabled,
+                  colours.hot, true);
   }
 }
 
@@ -140,6 +153,7 @@ namespace {
 
 struct Popup {
   std::vector<std::unique_ptr<LMenuItem>>* items;
+  const MenuColours* colours;
   int selected = 0;
   Rect area;
   int layer = 0;
@@ -158,40 +172,44 @@ int first_selectable(const Popup& p, int from, int step) {
 
 void draw_popup(Screen& screen, const Popup& p) {
   const Rect& a = p.area;
-  auto put = [&](int r, int c, unsigned char ch, unsigned char attr = LMenu::kBarAttr) {
+  const MenuColours& colours = *p.colours;
+  auto put = [&](int r, int c, unsigned char ch, unsigned char attr) {
     screen.put(r, c, Cell{ch, attr});
   };
+  const unsigned char frame = colours.border;
   for (int c = a.left + 1; c < a.right; ++c) {
-    put(a.top, c, 0xC4);
-    put(a.bottom, c, 0xC4);
+    put(a.top, c, 0xC4, frame);
+    put(a.bottom, c, 0xC4, frame);
   }
   for (int r = a.top + 1; r < a.bottom; ++r) {
-    put(r, a.left, 0xB3);
-    put(r, a.right, 0xB3);
-    for (int c = a.left + 1; c < a.right; ++c) put(r, c, ' ');
+    put(r, a.left, 0xB3, frame);
+    put(r, a.right, 0xB3, frame);
+    for (int c = a.left + 1; c < a.right; ++c) put(r, c, ' ', colours.item);
   }
-  put(a.top, a.left, 0xDA);
-  put(a.top, a.right, 0xBF);
-  put(a.bottom, a.left, 0xC0);
-  put(a.bottom, a.right, 0xD9);
+  put(a.top, a.left, 0xDA, frame);
+  put(a.top, a.right, 0xBF, frame);
+  put(a.bottom, a.left, 0xC0, frame);
+  put(a.bottom, a.right, 0xD9, frame);
   for (std::size_t i = 0; i < p.items->size(); ++i) {
     const LMenuItem& it = *(*p.items)[i];
     int row = p.rows[i];
     bool sel = static_cast<int>(i) == p.selected;
-    unsigned char attr = !it.enabled ? LMenu::kDisabledAttr : sel ? LMenu::kSelectedAttr : LMenu::kBarAttr;
+    unsigned char attr = !it.enabled ? colours.disabled : sel ? colours.selected : colours.item;
     for (int c = a.left + 1; c < a.right; ++c) put(row, c, ' ', attr);
-    write_caption(screen, row, a.left + 2, it, attr, sel ? LMenu::kSelectedHotAttr : LMenu::kHotAttr, false);
+    unsigned char hot = sel ? colours.selected_hot : colours.hot;
+    write_caption(screen, row, a.left + 2, it, attr, hot, false);
     if (it.submenu) put(row, a.right - 1, 0x10, attr);  // ►
     if (it.lSeparator && i + 1 < p.items->size()) {
-      put(row + 1, a.left, 0xC3);
-      for (int c = a.left + 1; c < a.right; ++c) put(row + 1, c, 0xC4);
-      put(row + 1, a.right, 0xB4);
+      put(row + 1, a.left, 0xC3, frame);
+      for (int c = a.left + 1; c < a.right; ++c) put(row + 1, c, 0xC4, frame);
+      put(row + 1, a.right, 0xB4, frame);
     }
   }
 }
 
-Popup open_popup(Screen& screen, std::vector<std::unique_ptr<LMenuItem>>& items, int top, int left) {
-  Popup p{&items};
+Popup open_popup(Screen& screen, std::vector<std::unique_ptr<LMenuItem>>& items,
+                 const MenuColours& colours, int top, int left) {
+  Popup p{&items, &colours};
   int width = 0, height = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     width = std::max(width, static_cast<int>(items[i]->caption().size()));
@@ -207,11 +225,50 @@ Popup open_popup(Screen& screen, std::vector<std::unique_ptr<LMenuItem>>& items,
     p.rows.push_back(row);
     row += 1 + (items[i]->lSeparator && i + 1 < items.size() ? 1 : 0);
   }
-  p.layer = screen.open_bare_layer(p.area, Cell{' ', LMenu::kBarAttr});
+  p.layer = screen.open_bare_layer(p.area, Cell{' ', colours.item});
   p.selected = first_selectable(p, 0, 1);
   draw_popup(screen, p);
   return p;
 }
+
+// The items of `items` (enabled) whose hot key is `letter`, in order.
+std::vector<int> with_hot_key(const std::vector<std::unique_ptr<LMenuItem>>& items, char letter) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i]->enabled && items[i]->hot_key() == letter) out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+// The first part of a status bar showing the status-line text of the highlighted menu item,
+// and what it showed before once the menus are left.
+class StatusLine {
+ public:
+  explicit StatusLine(LStatusBar* bar) : bar_(bar) {
+    if (bar_) saved_ = bar_->parts()[0].uText;
+  }
+  StatusLine(const StatusLine&) = delete;
+  StatusLine& operator=(const StatusLine&) = delete;
+  ~StatusLine() { restore(); }
+
+  void show(const LMenuItem* item) {
+    if (!bar_) return;
+    if (!item || item->cMessage.empty()) return restore();
+    if (!showing_ || bar_->parts()[0].cText() != item->cMessage) bar_->setText(0, item->cMessage);
+    showing_ = true;
+  }
+  void restore() {
+    if (!bar_ || !showing_) return;
+    bar_->parts()[0].uText = saved_;
+    bar_->refresh();
+    showing_ = false;
+  }
+
+ private:
+  LStatusBar* bar_;
+  decltype(LSBPart::uText) saved_;
+  bool showing_ = false;
+};
 
 }  // namespace
 
@@ -225,33 +282,46 @@ int LMenu::pull_down(Screen& screen, int index) {
       popups.pop_back();
     }
   };
+  // The status bar shown is the window's own only while no other window lies over it.
+  LDialog& shown = oParent.frame().LWindowLast();
+  StatusLine status(&shown == &oParent && oParent.oStatusBar && oParent.oStatusBar->has_parts()
+                        ? oParent.oStatusBar.get()
+                        : nullptr);
   auto highlight_bar = [&] {
     draw(screen);
     const LMenuItem& item = *items_[static_cast<std::size_t>(top)];
     int left = bar_left(top);
     for (int c = left; c < left + static_cast<int>(item.caption().size()) + 2; ++c) {
-      screen.put_bar(kMenuRow, c, Cell{' ', kSelectedAttr});
+      screen.put_bar(kMenuRow, c, Cell{' ', colours.selected});
     }
-    write_caption(screen, kMenuRow, left + 1, item, kSelectedAttr, kSelectedHotAttr, true);
+    write_caption(screen, kMenuRow, left + 1, item, colours.selected, colours.selected_hot, true);
   };
   auto open_top = [&] {
     close_all();
     highlight_bar();
     LMenuItem& item = *items_[static_cast<std::size_t>(top)];
     if (item.submenu && item.enabled && !item.items.empty()) {
-      popups.push_back(open_popup(screen, item.items, 0, bar_left(top)));
+      popups.push_back(open_popup(screen, item.items, colours, 0, bar_left(top)));
     }
   };
   auto finish = [&](int result) {
     close_all();
+    status.restore();
     draw(screen);
     return result;
+  };
+  auto highlighted = [&]() -> const LMenuItem* {
+    if (popups.empty()) return items_[static_cast<std::size_t>(top)].get();
+    const Popup& p = popups.back();
+    return (*p.items)[static_cast<std::size_t>(p.selected)].get();
   };
   // Choosing an item: a submenu opens to the right, an enabled item ends the menus.
   auto choose = [&](LMenuItem& it, int row) -> int {
     if (!it.enabled) return -1;
     if (!it.submenu) return it.nSequence;
-    if (!it.items.empty()) popups.push_back(open_popup(screen, it.items, row, popups.back().area.right + 1));
+    if (!it.items.empty()) {
+      popups.push_back(open_popup(screen, it.items, colours, row, popups.back().area.right + 1));
+    }
     return -1;
   };
   auto move_top = [&](int step) {
@@ -266,6 +336,7 @@ int LMenu::pull_down(Screen& screen, int index) {
   }
   open_top();
   for (;;) {
+    status.show(highlighted());
     auto e = screen.next_event(-1);
     if (!e) continue;
     if (e->kind == EventKind::kTick) {
@@ -355,16 +426,16 @@ int LMenu::pull_down(Screen& screen, int index) {
         open_top();
       }
     } else if (unsigned char c = key::character(k)) {
-      char letter = static_cast<char>(cp850::upper(c));
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i]->enabled && items[i]->hot_key() == letter) {
-          p.selected = static_cast<int>(i);
-          draw_popup(screen, p);
-          int r = choose(*items[i], p.rows[i]);
-          if (r > 0) return finish(r);
-          break;
-        }
-      }
+      std::vector<int> hits = with_hot_key(items, static_cast<char>(cp850::upper(c)));
+      if (hits.empty()) continue;
+      // A letter shared by several items moves to the next of them; a unique one chooses.
+      auto next = std::upper_bound(hits.begin(), hits.end(), p.selected);
+      p.selected = next == hits.end() ? hits.front() : *next;
+      draw_popup(screen, p);
+      if (hits.size() > 1) continue;
+      auto i = static_cast<std::size_t>(p.selected);
+      int r = choose(*items[i], p.rows[i]);
+      if (r > 0) return finish(r);
     }
   }
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dbf/schema.h"
 #include "declaration/editor_services.h"
 #include "store/layout.h"
 
@@ -29,6 +31,7 @@ class FakeServices : public EditorServices {
     return load_ok;
   }
   bool save(int mode) override {
+    fail_if(mode == 0 ? "save 0" : "save 1");
     saves.push_back(mode);
     bool ok = save_results.empty() ? true : save_results.front();
     if (!save_results.empty()) save_results.pop_front();
@@ -38,10 +41,20 @@ class FakeServices : public EditorServices {
   void close_copies() override {}
   DeclarationValues& values() override { return v; }
   long elapsed_seconds() override { return 0; }
-  long data_size() override { return 0; }
+  long data_size() override { return size; }
   void stop_clock(bool stopped) override { clock_stops.push_back(stopped); }
-  void store_summary() override {}
+  void store_summary() override {
+    fail_if("store_summary");
+    stored.push_back("summary");
+  }
+  void store_registry() override { stored.push_back("registry"); }
+  void refresh_notes() override { ++notes_refreshed; }
   int dependants() override { return deps; }
+
+  // The next call of `what` ("save 0", "save 1", "store_summary") throws, once.
+  void fail_if(const std::string& what) {
+    if (failing.erase(what)) throw dbf::FieldOverflow("I13_08: 1e12");
+  }
 
   DeclarationValues v;
   std::deque<CpfChoice> prompts;
@@ -49,8 +62,12 @@ class FakeServices : public EditorServices {
   std::vector<std::string> loads;
   std::vector<int> saves;
   std::vector<bool> clock_stops;
+  std::vector<std::string> stored;  // "summary", "registry": writes into the working copies
+  std::set<std::string> failing;
   int discards = 0;
   int deps = 0;
+  int notes_refreshed = 0;
+  long size = 0;
   bool load_ok = true;
 };
 

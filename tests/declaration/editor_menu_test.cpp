@@ -42,7 +42,7 @@ TEST(EditorMenu, GanhoDependsOnDependantsAndItemsRunTheirCodes) {
   for (bool with : {true, false}) {
     ui::ScreenHarness h;
     h.frame.QZBASELSETUP();
-    ui::LMenu& bar = create_editor_menu(h.frame.LWINDOWMAIN(), with, [](int) {});
+    ui::LMenu& bar = CREATEMAINMENU(h.frame.LWINDOWMAIN(), "", with, [](int) {});
     std::vector<std::string> gain = captions(bar, "&Ganho");
     if (with) {
       ASSERT_EQ(gain.size(), 12u);
@@ -62,7 +62,7 @@ TEST(EditorMenu, ChoosingAnItemRunsItsCode) {
   h.frame.QZBASELSETUP();
   std::vector<int> chosen;
   ui::LDialog& main = h.frame.LWINDOWMAIN();
-  create_editor_menu(main, false, [&](int c) {
+  CREATEMAINMENU(main, "", false, [&](int c) {
     chosen.push_back(c);
     if (c == 111) main.end();
   });
