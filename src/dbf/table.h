@@ -183,6 +183,7 @@ class Table {
   uint32_t record_count();
   void set_deleted_visible(bool visible);
   void set_filter(Filter filter);  // empty: no filter
+  const Filter& filter() const;
 
   // Seeks `key` in the active index (order >= 1). The key is text as a person types it and is
   // turned into a key by the index expression (KeyExpr::key_from_text). Returns found(); when

@@ -179,6 +179,8 @@ uint32_t Table::record_count() {
 void Table::set_deleted_visible(bool visible) { impl_->deleted_visible = visible; }
 void Table::set_filter(Filter filter) { impl_->filter = std::move(filter); }
 
+const Table::Filter& Table::filter() const { return impl_->filter; }
+
 bool Table::seek(std::string_view key, SeekMode mode) {
   auto& t = *impl_;
   if (t.active == 0) throw TableError(TableError::Kind::invalid, t.path + ": seek without an index");

@@ -34,12 +34,9 @@ std::vector<std::string> lines(std::initializer_list<std::string_view> texts) {
 std::string text_of(const ui::Value& v) { return std::get<std::string>(v); }
 
 // The registry of the current folder in slot 9, in CPF order and without filter; false when it
-// cannot be opened.
+// cannot be opened (told).
 bool registry_ready(entry::Session& s) {
-  if (!s.workspace.held(kRegistry)) {
-    store::Access a = s.access();
-    if (!store::ABERTURA(a, kRegistry)) return false;
-  }
+  if (!reopen_registry(s)) return false;
   dbf::Table& t = s.workspace.table(kRegistry);
   t.set_filter({});
   t.set_order(1);
@@ -88,6 +85,7 @@ void Prompt::take(const std::optional<ListChoice>& choice) {
 
 bool Prompt::prompt_key(int key) {
   if (command_ != kEdit && kEditOnlyKeys.count(key)) return false;
+  if (!reopen_registry(s_)) return false;
   // The lists and the details start at the CPF of the prompt, or at the first row.
   dbf::Table& t = s_.workspace.table(kRegistry);
   const std::string typed(text::trim(text_of(cpf_)));
@@ -100,11 +98,15 @@ bool Prompt::prompt_key(int key) {
     case f(5): IMPCORRIG(s_); break;
     case f(6): MOS_DETAL(s_); break;
     case f(11): MOS_PEND(s_); break;
-    case f(7):
+    case f(7): {
+      const std::string before = s_.globals.LOCARQ;
       if (services_.choose_folder) services_.choose_folder();
       s_.workspace.close(kRegistry);
-      registry_ready(s_);
+      // A folder whose registry cannot be opened now (told) leaves the one before current.
+      if (!registry_ready(s_) && !store::same_folder(before, s_.globals.LOCARQ))
+        make_folder_current(s_, before);
       break;
+    }
     case f(4): {
       const std::optional<Unfinished> marker =
           services_.unfinished ? services_.unfinished() : std::nullopt;
@@ -134,10 +136,10 @@ PromptResult Prompt::result(PromptResult::Outcome outcome, const std::string& cp
 }
 
 bool Prompt::open_elsewhere_accepted(const std::string& cpf, PromptResult& r) {
-  if (restore_) return true;
   const std::string terminal(text::trim(s_.workspace.table(kRegistry).get_text("NUSUAT")));
   if (terminal.empty()) return true;
   if (terminal == s_.globals.NUSU) {
+    if (restore_) return true;  // F4: the restore was asked for
     const std::optional<Unfinished> marker =
         services_.unfinished ? services_.unfinished() : std::nullopt;
     r.restore =
@@ -155,10 +157,8 @@ bool Prompt::open_elsewhere_accepted(const std::string& cpf, PromptResult& r) {
 }
 
 PromptResult Prompt::choose(const std::string& cpf) {
-  dbf::Table& t = s_.workspace.table(kRegistry);
-  t.set_filter({});
-  t.set_order(1);
-  bool found = t.seek(cpf);
+  if (!registry_ready(s_)) return result(PromptResult::Outcome::declined, cpf);
+  bool found = s_.workspace.table(kRegistry).seek(cpf);
   if (!found && restore_) {
     // An interrupted first entry: its only data are the working copies.
     PromptResult r = result(PromptResult::Outcome::chosen, cpf);
@@ -167,7 +167,11 @@ PromptResult Prompt::choose(const std::string& cpf) {
   }
   if (!found) {
     std::string value = cpf;
-    found = BUSCA_OUTRO(s_, value, 1, 1);
+    const FolderSearch search = BUSCA_OUTRO(s_, "M->CPF", value, 1, 1);
+    // Found in a folder that cannot be opened now (told): neither new nor chosen.
+    if (search.outcome == FolderSearch::Outcome::unavailable)
+      return result(PromptResult::Outcome::declined, cpf);
+    found = search.found();
     if (!found) {
       if (command_ != kEdit) {
         s_.messages.AVISOSN(lines({"O contribuinte não foi localizado em nenhum das pastas "_cp,
@@ -184,7 +188,7 @@ PromptResult Prompt::choose(const std::string& cpf) {
     }
   }
   PromptResult r = result(PromptResult::Outcome::chosen, cpf);
-  r.name = std::string(text::rtrim(t.get_text("NOMECONTR")));
+  r.name = std::string(text::rtrim(s_.workspace.table(kRegistry).get_text("NOMECONTR")));
   r.restore = restore_;
   cpf_ = text::pad_right(cpf, 11);
   name_ = text::pad_right(r.name, kNameWidth);

@@ -4,7 +4,9 @@
 // taxpayer, and the restart of this terminal's interrupted declaration (F4).
 //
 // The prompt does not load anything: it hands the choice to the command that asked, which loads
-// (or prints) the declaration. The registry of the current folder (LOCARQ) is held in slot 9.
+// (or prints) the declaration. The registry of the current folder (LOCARQ) is held in slot 9;
+// a switch to another folder that fails (F4, F7, a CPF of another folder) is told and leaves
+// the folder before current, its registry open.
 #pragma once
 
 #include <functional>

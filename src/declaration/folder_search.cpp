@@ -3,10 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/work_folder.h"
 #include "os/path.h"
 #include "store/access.h"
+#include "store/access_lock.h"
 #include "store/folder.h"
 
 namespace kx::declaration {
@@ -16,23 +18,37 @@ namespace {
 constexpr int kRegistry = 9;
 constexpr int kFolderList = 50;
 
-std::vector<std::string> listed_folders(entry::Session& s) {
+bool open_folder_list(entry::Session& s) {
   store::Access a = s.access();
+  return s.workspace.held(kFolderList) || store::ABERTURA(a, kFolderList);
+}
+
+std::vector<std::string> listed_folders(entry::Session& s) {
+  const int previous = s.workspace.current();
   std::vector<std::string> out;
-  if (!s.workspace.held(kFolderList) && !store::ABERTURA(a, kFolderList)) return out;
-  dbf::Table& t = s.workspace.table(kFolderList);
-  const dbf::Field& folder = t.field("DIRETOR");
-  t.scan([&](uint32_t, const dbf::RecordView& row) {
-    const std::string_view f = text::trim(row.text(folder));
-    if (!f.empty()) out.emplace_back(f);
-    return true;
-  });
+  if (open_folder_list(s)) {
+    dbf::Table& t = s.workspace.table(kFolderList);
+    const dbf::Field& folder = t.field("DIRETOR");
+    t.scan([&](uint32_t, const dbf::RecordView& row) {
+      const std::string_view f = text::trim(row.text(folder));
+      if (!f.empty()) out.emplace_back(f);
+      return true;
+    });
+  }
+  s.workspace.select(previous);
   return out;
+}
+
+// The folder as the file system knows it, when it exists.
+std::optional<std::string> existing_folder(const std::string& folder) {
+  const std::optional<std::string> found = os::find_nocase(store::fs_path(store::BAR_FORA(folder)));
+  if (!found || !os::folder_exists(*found)) return std::nullopt;
+  return found;
 }
 
 // The registry of `folder`, read-only; nullopt when the folder has none.
 std::optional<dbf::Table> other_registry(entry::Session& s, const std::string& folder) {
-  const std::optional<std::string> found = os::find_nocase(store::fs_path(store::BAR_FORA(folder)));
+  const std::optional<std::string> found = existing_folder(folder);
   if (!found || !os::find_nocase(*found + "/" + store::declaration_table_name(kRegistry) + ".DBF"))
     return std::nullopt;
   try {
@@ -42,21 +58,87 @@ std::optional<dbf::Table> other_registry(entry::Session& s, const std::string& f
   }
 }
 
+// The row of `folder` in the folder list gets SELEC "S" and the rows marked "S" before get "N",
+// each under its record lock (a row that stays locked keeps its mark). Nothing when the folder
+// is not in the list.
+void mark_selected(entry::Session& s, const std::string& folder) {
+  const int previous = s.workspace.current();
+  if (!open_folder_list(s)) return;
+  store::Access a = s.access();
+  dbf::Table& list = s.workspace.table(kFolderList);
+  s.workspace.select(kFolderList);
+  uint32_t selected = 0;
+  for (list.go_top(); !list.eof() && selected == 0; list.skip()) {
+    if (store::same_folder(text::trim(list.get_text("DIRETOR")), folder)) selected = list.recno();
+  }
+  if (selected != 0) {
+    for (list.go_top(); !list.eof(); list.skip()) {
+      const bool chosen = list.recno() == selected;
+      const std::string mark(text::trim(list.get_text("SELEC")));
+      if (chosen ? mark == "S" : mark != "S") continue;
+      if (!store::REC_LOCK(a)) continue;
+      list.set_text("SELEC", chosen ? "S" : "N");
+      list.commit();
+      list.unlock_record(list.recno());
+    }
+    list.go_to(selected);
+  }
+  s.workspace.select(previous);
+}
+
 }  // namespace
 
-bool make_folder_current(entry::Session& s, const std::string& folder) {
+bool reopen_registry(entry::Session& s) {
+  if (s.workspace.held(kRegistry)) return true;
   store::Access a = s.access();
-  if (!store::MUDADIR(a, folder)) return false;
+  const int previous = s.workspace.current();
+  const bool ok = store::ABERTURA(a, kRegistry);
+  s.workspace.select(previous);
+  if (ok) s.workspace.table(kRegistry).set_order(1);
+  return ok;
+}
+
+bool make_folder_current(entry::Session& s, const std::string& folder) {
+  if (!existing_folder(folder)) {
+    s.messages.AVISOSN({std::string("Pasta "_cp) + folder + std::string(" não encontrada."_cp)},
+                       0);
+    reopen_registry(s);
+    return false;
+  }
+  store::Access a = s.access();
+  const int previous = s.workspace.current();
+  // MUDADIR names the row of CPF: the taxpayer chosen is the caller's to change.
+  const std::string cpf = s.globals.CPF, name = s.globals.NOMECONTR;
+  bool switched = false;
+  try {
+    switched = store::MUDADIR(a, folder);
+  } catch (const dbf::TableError& e) {
+    s.workspace.close(kRegistry);
+    s.messages.AVISOSN({e.what()}, 0);
+  }
+  s.globals.CPF = cpf;
+  s.globals.NOMECONTR = name;
+  s.workspace.select(previous);
+  if (!switched) {
+    // The slot may have been emptied on the way: the current folder's registry again.
+    s.workspace.close(kRegistry);
+    reopen_registry(s);
+    return false;
+  }
   s.globals.LOCARQ = store::BAR_DIR(folder);
   s.globals.ROTADOANO = s.globals.ROTA = store::BAR_FORA(folder);
   dbf::Table& registry = s.workspace.table(kRegistry);
   registry.set_order(1);
-  if (!text::is_blank(s.globals.CPF)) registry.seek(s.globals.CPF);
+  if (!text::is_blank(cpf)) registry.seek(cpf);
+  mark_selected(s, folder);
   return true;
 }
 
-bool BUSCA_OUTRO(entry::Session& s, std::string& value, int order, int mode) {
+FolderSearch BUSCA_OUTRO(entry::Session& s, std::string_view variable, std::string& value,
+                         int order, int mode) {
+  const bool spouse = cp850::upper(variable) == "M->CPFCONJU";
   const std::string wanted(text::rtrim(value));
+  FolderSearch out;
   for (const std::string& folder : listed_folders(s)) {
     if (store::same_folder(folder, s.globals.LOCARQ)) continue;
     std::optional<dbf::Table> registry = other_registry(s, folder);
@@ -68,16 +150,26 @@ bool BUSCA_OUTRO(entry::Session& s, std::string& value, int order, int mode) {
     const std::string cpf(text::trim(registry->get_text("CPF")));
     const std::string name(text::rtrim(registry->get_text("NOMECONTR")));
     registry->close();
-    s.globals.CPF = cpf;
-    if (!make_folder_current(s, folder)) break;
+    out.folder = folder;
+    if (!spouse) {
+      if (!make_folder_current(s, folder)) {
+        s.messages.AVISOSN({std::string("O contribuinte está na pasta "_cp) + folder,
+                            std::string("que não pôde ser aberta agora."_cp)},
+                           0);
+        out.outcome = FolderSearch::Outcome::unavailable;
+        return out;
+      }
+      s.globals.CPF = cpf;
+      s.workspace.table(kRegistry).seek(cpf);
+    }
     value = order == 2 ? name : cpf;
-    if (mode == 1) s.globals.NOMECONTR = name;
-    return true;
+    if (mode == 1 && !spouse) s.globals.NOMECONTR = name;
+    out.outcome = FolderSearch::Outcome::found;
+    return out;
   }
-  dbf::Table& current = s.workspace.table(kRegistry);
-  current.set_order(1);
+  if (s.workspace.held(kRegistry)) s.workspace.table(kRegistry).set_order(1);
   if (mode == 1) s.globals.NOMECONTR.clear();
-  return false;
+  return out;
 }
 
 }  // namespace kx::declaration

@@ -6,6 +6,8 @@
 #include "base/csv.h"
 #include "declaration/taxpayer_list.h"
 #include "declaration/work_folder.h"
+#include "os/path.h"
+#include "store/catalogue.h"
 
 namespace kx::declaration {
 
@@ -52,8 +54,23 @@ int run_list(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const std::optional<ListArgs> a = parse(args, err);
   if (!a) return 2;
   try {
-    WorkFolder folder(a->folder, WorkFolder::Use::read, env.clock);
-    const std::vector<TaxpayerLine> lines = taxpayer_lines(*folder.table(kRegistry), a->order);
+    // Only the registry is read, read-only; the folder is found without regard to case.
+    const std::optional<std::string> folder = os::find_nocase(a->folder);
+    if (!folder || !os::folder_exists(*folder)) {
+      err << "Pasta " << a->folder << " não encontrada.\n";
+      return 1;
+    }
+    dbf::Table registry = [&] {
+      try {
+        return open_declaration_table(*folder, kRegistry, dbf::OpenMode::read_only, env.clock);
+      } catch (const dbf::TableError& e) {
+        if (e.kind() != dbf::TableError::Kind::not_found) throw;
+        throw FolderError(cp850::from_utf8("A pasta " + a->folder +
+                                           " não tem a tabela de contribuintes " +
+                                           store::declaration_table_name(kRegistry) + ".DBF."));
+      }
+    }();
+    const std::vector<TaxpayerLine> lines = taxpayer_lines(registry, a->order);
     CsvWriter csv(out);
     csv.write({"cpf", "nome", "status", "a_pagar", "a_restituir"});
     for (const TaxpayerLine& line : lines) {

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "declaration/lookup_lists.h"
 #include "declaration/lookup_run.h"
+#include "declaration/taxpayer_screens.h"
 #include "entry/table_rows.h"
 #include "store/access_lock.h"
 #include "store/catalogue.h"
@@ -343,6 +344,7 @@ std::optional<LookupChoice> run_list(Lookup& lookup, const ListDef& list,
   // stay open), and the previous table (or the preset one) becomes current.
   OnExit leave{[&] {
     t.set_order(std::min(saved_order, t.index_count()));
+    if (!opened_here) t.go_to(saved_record);
     if (opened_here && !same(std::string_view(open.alias).substr(0, 3), "TMP"))
       s.workspace.close(slot);
     s.workspace.select(lookup.TEMHLP && lookup.CL_AREA > 0 ? lookup.CL_AREA : previous);
@@ -399,6 +401,7 @@ std::optional<LookupChoice> run_list(Lookup& lookup, const ListDef& list,
     // The position of a table already open is kept, unless it is at the end.
     if (!opened_here && saved_record <= t.record_count()) rows.go_to(saved_record);
     ui::Browser browser(s.screen, area, rows, {attr, selected, attr, attr});
+    browser.rule = 0xCD;
     browser.columns = cols;
     draw_footers();
     if (browser.empty() && list.source == ListSource::table) {
@@ -466,9 +469,12 @@ std::optional<LookupChoice> run_list(Lookup& lookup, const ListDef& list,
     for (const ShownField& f : list.shown) {
       auto given = std::find_if(result->values.begin(), result->values.end(),
                                 [&](const auto& p) { return same(p.first, f.source); });
-      if (given != result->values.end())
-        s.screen.write(f.row, f.col, text_of(given->second),
-                       static_cast<unsigned char>(s.colours.COR_TEL1));
+      if (given == result->values.end()) continue;
+      std::string shown = text_of(given->second);
+      if (f.width > 0) shown = text::pad_right(shown, static_cast<std::size_t>(f.width));
+      s.screen.write(f.row + (f.on_form ? request.form_row : 0),
+                     f.col + (f.on_form ? request.form_col : 0), shown,
+                     static_cast<unsigned char>(s.colours.COR_TEL1));
     }
     write_row(lookup, request, *result);
   }
@@ -485,10 +491,11 @@ std::optional<LookupChoice> Lookup::GERAL(const LookupRequest& request, int mode
   const std::string field = TEMHLP ? QUALHLP : request.field;
   const ListDef* list = mode == 1 ? nullptr : find_list(field);
   if (mode == 1 || (list && list->source == ListSource::registry)) {
-    if (!taxpayer_list) return std::nullopt;
     PROG = true;
     OnExit reset{[&] { PROG = false; }};
-    return taxpayer_list(request, mode);
+    std::optional<LookupChoice> choice = taxpayer_lookup(*this, field, request, mode);
+    if (choice) write_row(*this, request, *choice);
+    return choice;
   }
   if (!list) return std::nullopt;
   return run_list(*this, *list, request);

@@ -27,6 +27,8 @@ struct LookupRequest {
   int row_slot = 0;
   bool new_entry = false;
   NamedValues new_row;
+  // The origin of the form on screen, for the values a list shows at places of the form.
+  int form_row = 0, form_col = 0;
 };
 
 struct LookupChoice {
@@ -52,13 +54,12 @@ class Lookup {
   bool PROG = false;  // a list is open: another request does nothing
   ui::Value COD;      // the value of the last code lookup
 
-  // The taxpayer lists (registry fields, and GERAL mode 1) belong to the taxpayer list.
-  std::function<std::optional<LookupChoice>(const LookupRequest&, int mode)> taxpayer_list;
   // The capital-gain item editor, for Enter and Del on `record` and Ins (record 0).
   std::function<void(int key, long record)> gain_item;
 
-  // The list of the field being edited (QUALHLP when TEMHLP is set). Mode 1: the two-column
-  // name list of taxpayers. nullopt after Esc, for a field without a list, while another list is
+  // The list of the field being edited (QUALHLP when TEMHLP is set). The registry fields open
+  // the taxpayer lists of the current folder (taxpayer_screens.h); mode 1: the two-column name
+  // list of taxpayers. nullopt after Esc, for a field without a list, while another list is
   // open, or when its table cannot be opened.
   std::optional<LookupChoice> GERAL(const LookupRequest& request, int mode = 0);
   // With the preset QUALHLP (and CL_AREA); the code chosen is also in COD.
@@ -87,7 +88,9 @@ StatusCheck VE_STAT(Lookup& lookup, int code, int mode, const LookupRequest& req
 // Whether the CPF of the edited field belongs to a registered dependant (kind 1, relation codes
 // below 98) or alimony recipient (kind 2, codes 98 and 99) of the dependants' working copy
 // (slot 23). An empty CPF opens the list; a CPF not among them is told and opens the list. Never
-// refuses: the result says what was found or chosen.
+// refuses: the result says what was found or chosen. For "I1_8" the income list stays restricted
+// to the rows of the current I1_1: that restriction is the income list's own filter, which the
+// check and its list leave in place (as they leave the rows and place of the dependants list).
 struct DependantCheck {
   bool found = false;
   std::optional<LookupChoice> chosen;

@@ -170,7 +170,9 @@ constexpr WriteBack kTownWrites[] = {
 constexpr F kFundFields[] = {"M->CIDDOA"};
 constexpr ListColumn kFundColumns[] = {{"Nome dos municípios", "CIDADE", "@S30"}};
 constexpr WriteBack kFundWrites[] = {{{}, D::value, "CIDDOA", "CIDADE"},
-                                     {{}, D::value, "CNJPDOA", "CNPJ"}};
+                                     {{}, D::value, "CNPJDOA", "CNPJ"}};
+// The donation form: the city on its third row, the fund's CNPJ on its fourth.
+constexpr ShownField kFundShown[] = {{"CIDDOA", 2, 11, 47, true}, {"CNPJDOA", 3, 34, 18, true}};
 
 constexpr F kAccountFields[] = {"M->CDCONTA", "CDCONTA"};
 constexpr ListColumn kAccountColumns[] = {
@@ -247,7 +249,9 @@ const std::vector<ListDef>& lists() {
         v.emplace_back(make(kTownFields, S::table, 64, 0, right(37), kTownColumns, kTownWrites));
     town.search_fields = kTownSearch;
     town.search_key = "UPPER(NOMEMUNI)";
-    v.push_back(make(kFundFields, S::table, 75, 0, kDefaultWindow, kFundColumns, kFundWrites));
+    auto& fund = v.emplace_back(
+        make(kFundFields, S::table, 75, 0, kDefaultWindow, kFundColumns, kFundWrites));
+    fund.shown = kFundShown;
     v.push_back(
         make(kAccountFields, S::table, 62, 1, win(6, 8, 19, 76), kAccountColumns, kAccountWrites));
     v.push_back(make(kRuralAssetFields, S::table, 69, 1, win(5, 20, 19, 71), kRuralAssetColumns,

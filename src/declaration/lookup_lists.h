@@ -60,10 +60,13 @@ struct WriteBack {
   bool skipped_in_option_30 = false;  // not done while main-menu command 30 runs
 };
 
-// Text written on the form after a choice: the source field at (row, col).
+// Text written on the form after a choice: the value `source` given at (row, col), padded to
+// `width` when given; `on_form`: row and col count from the form's origin (LookupRequest).
 struct ShownField {
   std::string_view source;
   int row, col;
+  int width = 0;
+  bool on_form = false;
 };
 
 inline constexpr ui::Rect kDefaultWindow{8, 6, 21, 70};

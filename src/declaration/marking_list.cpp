@@ -9,6 +9,7 @@
 #include "entry/table_rows.h"
 #include "store/access_lock.h"
 #include "ui/browser.h"
+#include "ui/entry_field.h"
 #include "ui/keys.h"
 #include "ui/picture.h"
 
@@ -27,7 +28,8 @@ struct ListColumn {
   Content content;
   const char* field;
   const char* mask;
-  int width;  // name and status columns
+  int width;              // name and status columns
+  bool editable = false;  // edited in place (the mark column always is)
 };
 
 struct MarkingListLayout {
@@ -64,7 +66,7 @@ const std::vector<MarkingListLayout>& marking_lists() {
       {.number = 54, .title = "Impressao de Darf de varios contribuintes",
        .area = {10, 1, 22, 78}, .fixed = 2,
        .columns = {kCpf, name_column(20), mark("Sel"),
-                   {"Deb.A.", Content::field, "DEBITAUT", "@!", 0},
+                   {"Deb.A.", Content::field, "DEBITAUT", "@!", 0, true},
                    {"Qt", Content::field, "NRQUOTA", "@Z9", 0}, amount("Quota IR", "DFQUOTA"),
                    {"Qt", Content::field, "NRCLEAO", "@Z99", 0}, amount("Carnê Leao", "DFCLEAO"),
                    {"Qt", Content::field, "NRGCAPIT", "@Z99", 0},
@@ -75,7 +77,8 @@ const std::vector<MarkingListLayout>& marking_lists() {
       {.number = 55, .title = "Selecao para Impressao de boletos", .area = {10, 4, 22, 70},
        .fixed = 2,
        .columns = {kCpf, name_column(30),
-                   {"Valor ", Content::field, "VALOREC", "@EZ 999,999.99", 0}, mark("Selec")}},
+                   {"Valor ", Content::field, "VALOREC", "@EZ 999,999.99", 0, true},
+                   mark("Selec")}},
       {.number = 56,
        .title = "Selecao para a importacao -  Alt + Marca todos / Alt - Desmarca",
        .area = {4, 4, 22, 70}, .fixed = 3,
@@ -118,6 +121,20 @@ int rows_with_cpf(dbf::Table& t) {
   return n;
 }
 
+// Writes `value` into `field` of the current row of the table in `slot` under the row's lock.
+void write_cell(entry::Session& s, int slot, const char* field, const ui::Value& value) {
+  store::Access a = s.access();
+  s.workspace.select(slot);
+  if (!store::REC_LOCK(a, kLockSeconds)) return;
+  dbf::Table& t = s.workspace.table(slot);
+  if (const auto* number = std::get_if<Decimal>(&value))
+    t.set_number(field, *number);
+  else
+    t.set_text(field, std::get<std::string>(value));
+  t.commit();
+  t.unlock_record(t.recno());
+}
+
 bool has_several_slips(const dbf::Table& t) {
   for (const char* field : {"NRQUOTA", "NRCLEAO", "NRGCAPIT", "NRRVARIV"}) {
     if (t.get_number(field) > Decimal(1)) return true;
@@ -157,10 +174,12 @@ void marking_list(entry::Session& s, int list, std::string_view mark_heading) {
     ui::Browser browser(s.screen, browse_area, rows,
                         {cell, ui::standard_colour(s.colours.COR_ESC_CL), cell, cell});
     int mark_column = 0;
+    std::vector<const ListColumn*> editable;  // by browser column; nullptr: not editable
     for (const ListColumn& c : layout.columns) {
       const std::string heading =
           c.heading ? cp850::from_utf8(c.heading) : std::string(mark_heading);
       if (c.content == Content::mark) mark_column = static_cast<int>(browser.columns.size());
+      editable.push_back(c.editable || c.content == Content::mark ? &c : nullptr);
       if (c.content == Content::field || c.content == Content::mark) {
         browser.columns.push_back(rows.column(c.field, heading, c.mask));
         continue;
@@ -183,8 +202,30 @@ void marking_list(entry::Session& s, int list, std::string_view mark_heading) {
       browser.columns.push_back(std::move(column));
     }
     browser.frozen = layout.fixed;
+    const unsigned char active = ui::standard_colour(s.colours.COR_ESC_CL);
+    // Edits the current cell with its column's mask, starting with `first` when given; the
+    // value is written under the row's lock. PgDn / PgUp then move to the next / previous row.
+    const auto edit_cell = [&](ui::Browser& b, int first) {
+      const ListColumn& c = *editable[static_cast<std::size_t>(b.column())];
+      int x = -1;
+      for (const auto& [column, left] : b.shown_columns()) {
+        if (column == b.column()) x = left;
+      }
+      if (x < 0 || !rows.go_to(b.row_bookmark())) return;
+      ui::Value value = rows.value(c.field);
+      if (first != 0) s.screen.push_keys({first});
+      ui::EntryField field(s.screen, b.current_screen_row(), x, value, c.mask, cell, active);
+      const int k = field.read(&s.frame.keys(), &s.frame);
+      if (k != ui::key::kEsc && field.changed() && rows.go_to(b.row_bookmark()))
+        write_cell(s, layout.table, c.field, value);
+      if (k == ui::key::kPgDn) b.down();
+      if (k == ui::key::kPgUp) b.up();
+      b.refresh();
+    };
     browser.on_key = [&](int key, ui::Browser& b) {
       if (key == ui::key::kEsc) return true;
+      const bool on_editable =
+          !b.empty() && editable[static_cast<std::size_t>(b.column())] != nullptr;
       if (key == ui::key::f(1) || key == ui::key::f(2) ||
           (key == ui::key::f(3) && layout.status_order)) {
         const long at = b.row_bookmark();
@@ -204,15 +245,13 @@ void marking_list(entry::Session& s, int list, std::string_view mark_heading) {
       } else if (const unsigned char c = cp850::upper(ui::key::character(key));
                  (c == 'S' || c == 'N') && b.column() == mark_column && !b.empty() &&
                  rows.go_to(b.row_bookmark())) {
-        store::Access a = s.access();
-        s.workspace.select(layout.table);
-        if (store::REC_LOCK(a, kLockSeconds)) {
-          t.set_text("IMPRE", std::string(1, static_cast<char>(c)));
-          t.commit();
-          t.unlock_record(t.recno());
-        }
+        write_cell(s, layout.table, "IMPRE", std::string(1, static_cast<char>(c)));
         b.down();
         b.refresh();
+      } else if (on_editable && key == ui::key::kEnter) {
+        edit_cell(b, 0);
+      } else if (on_editable && b.column() != mark_column && ui::key::character(key) >= ' ') {
+        edit_cell(b, key);
       }
       return false;
     };

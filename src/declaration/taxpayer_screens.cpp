@@ -1,6 +1,7 @@
 #include "declaration/taxpayer_screens.h"
 
 #include <map>
+#include <set>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -59,13 +60,31 @@ ListChoice choice_of(dbf::Table& t) {
           std::string(text::rtrim(t.get_text("NOMECONTR")))};
 }
 
-// The footers of the first columns of the full list, under the columns they sum up.
-void draw_footers(entry::Session& s, const ListTotals& t, int row, int left, int right,
-                  const std::vector<ui::BrowseColumn>& columns, unsigned char attr) {
+// The footers of the full list: under the first six columns where they are shown (they follow
+// the columns when the list pans), each text whole up to the list's right edge.
+void draw_footers(entry::Session& s, const std::vector<std::string>& footers, const ui::Rect& area,
+                  ui::Browser& browser, unsigned char attr) {
+  const int row = area.bottom;
+  s.screen.fill({row - 1, area.left, row, area.right}, ui::Cell{' ', attr});
+  for (int x = area.left; x <= area.right; ++x) s.screen.put(row - 1, x, ui::Cell{0xC4, attr});
+  for (const auto& [c, x] : browser.shown_columns()) {
+    const int end = x + browser.columns[static_cast<std::size_t>(c)].width;
+    if (end <= area.right) s.screen.put(row - 1, end, ui::Cell{0xC1, attr});
+  }
+  for (const auto& [c, x] : browser.shown_columns()) {
+    if (static_cast<std::size_t>(c) >= footers.size()) continue;
+    const std::string& text = footers[static_cast<std::size_t>(c)];
+    s.screen.write(row, x, text.substr(0, static_cast<std::size_t>(area.right - x + 1)), attr);
+  }
+}
+
+// The footer texts of the first six columns of the full list. The shares take "@Z 999.99": a
+// folder of one model only shows 100.00.
+std::vector<std::string> footer_texts(const ListTotals& t) {
   const auto share = [](std::optional<Decimal> d) {
-    return d ? ui::transform(*d, "@Z 99.99") : std::string(5, ' ');
+    return d ? ui::transform(*d, "@Z 999.99") : std::string(6, ' ');
   };
-  const std::vector<std::string> footers = {
+  return {
       ui::transform(Decimal(t.rows), "@e 9999") + std::string(" Declaraçöes"_cp),
       share(t.simplified_share()) + "% Simples",
       share(t.complete_share()) + "% Compl",
@@ -73,18 +92,6 @@ void draw_footers(entry::Session& s, const ListTotals& t, int row, int left, int
       ui::transform(Decimal(t.simplified), "@e 999"),
       "simp. " + ui::transform(Decimal(t.complete), "@e 999") + " comp.",
   };
-  s.screen.fill({row - 1, left, row, right}, ui::Cell{' ', attr});
-  for (int x = left; x <= right; ++x) s.screen.put(row - 1, x, ui::Cell{0xC4, attr});
-  int x = left;
-  for (std::size_t c = 0; c < columns.size() && x <= right; ++c) {
-    const int w = columns[c].width;
-    if (c > 0) s.screen.put(row - 1, x - 1, ui::Cell{0xC1, attr});
-    if (c < footers.size())
-      s.screen.write(
-          row, x, text::pad_right(footers[c], static_cast<std::size_t>(std::min(w, right - x + 1))),
-          attr);
-    x += w + 1;
-  }
 }
 
 // The quick search of a typed character: CPF order for a digit, name order otherwise; at the
@@ -100,27 +107,79 @@ void quick_search(entry::TableRows& rows, ui::Browser& browser, unsigned char c)
   browser.position(found, browser.column());
 }
 
-struct ListShape {
-  ui::Rect area;
-  bool footers = false;
-  bool name_search = false;  // the two-column list
+enum class ListKind {
+  full,     // the sixteen columns with the folder's totals
+  names,    // name and CPF (the name search)
+  charges,  // name, CPF and the fee (the bank slips)
 };
 
-std::optional<ListChoice> run_list(entry::Session& s, ListOrder order, bool rural_only,
-                                   bool row_views, const ListShape& shape) {
+struct ListShape {
+  ui::Rect area;
+  ListKind kind = ListKind::full;
+  bool rural_only = false;
+  bool search = true;     // typed characters search
+  bool row_views = true;  // F6 and F11
+};
+
+std::vector<ui::BrowseColumn> columns_of(ListKind kind, entry::TableRows& rows,
+                                         const std::map<int, std::string>& statuses) {
+  switch (kind) {
+    case ListKind::names:
+      return {text_column(rows, "NOMECONTR", "Nome do Contribuinte", 53),
+              rows.column("CPF", "CPF", "@R 999.999.999-99")};
+    case ListKind::charges:
+      return {text_column(rows, "NOMECONTR", "Nome do Contribuinte", 30),
+              rows.column("CPF", "CPF", "@R 999.999.999-99"),
+              rows.column("VALOREC", "Cobrar", "@EZ 999,999.99")};
+    case ListKind::full: break;
+  }
+  ui::BrowseColumn status;
+  status.heading = "Descrição"_cp;
+  status.width = 13;
+  status.value = [&rows, &statuses] {
+    const auto it =
+        statuses.find(static_cast<int>(std::get<Decimal>(rows.value("ESTATUS")).to_int()));
+    return ui::Value(text::pad_right(it == statuses.end() ? "" : it->second, 13));
+  };
+  return {
+      text_column(rows, "NOMECONTR", "Nome do Contribuinte", 21),
+      rows.column("CPF", "CPF", "@R 999.999.999-99"),
+      status,
+      rows.column("TEMRURAL", "MVN", "@!"),
+      rows.column("USAPADRAO", "Sim", "@!"),
+      rows.column("IMPPGRE", "Impo/Rest.", "@Ez 9999,999.99"),
+      rows.column("INDGAS", " % ->", "@z 999.99"),
+      rows.column("NRQUOTA", "Qt", "@Z9"),
+      rows.column("DFQUOTA", "Quota IR", "@Ez 9999,999.99"),
+      rows.column("NRCLEAO", "Qt", "@Z99"),
+      rows.column("DFCLEAO", std::string("Carnê Leao"_cp), "@Ez 9999,999.99"),
+      rows.column("NRGCAPIT", "Qt", "@Z99"),
+      rows.column("DFGCAPIT", "Gan.Capital", "@Ez 9999,999.99"),
+      rows.column("NRRVARIV", "Qt", "@Z99"),
+      rows.column("DFRVARIV", std::string("R.Variável"_cp), "@Ez 9999,999.99"),
+      rows.column("NOMEAG", "Operador", "@!"),
+  };
+}
+
+// The list over the registry in `order`, starting at its current row, without filter but the
+// rural restriction. Returns the record chosen with Enter (0: none); the registry is left
+// without filter, in the order shown last, the keyboard buffer cleared.
+long run_list(entry::Session& s, ListOrder order, const ListShape& shape) {
   dbf::Table& t = registry(s);
   t.set_filter({});
-  const ListTotals totals = shape.footers ? list_totals(t) : ListTotals{};
+  const bool footers = shape.kind == ListKind::full;
+  const std::vector<std::string> footer_lines =
+      footers ? footer_texts(list_totals(t)) : std::vector<std::string>{};
   const long start = t.eof() ? 0 : static_cast<long>(t.recno());
   t.set_order(static_cast<int>(order));
   const std::map<int, std::string> statuses =
-      shape.name_search ? std::map<int, std::string>{} : status_descriptions(s);
+      shape.kind == ListKind::full ? status_descriptions(s) : std::map<int, std::string>{};
   dbf::Table::Filter filter;
-  if (rural_only) {
+  if (shape.rural_only) {
     const dbf::Field& rural = t.field("TEMRURAL");
     filter = [&rural](const dbf::RecordView& r) { return r.text(rural) == "S"; };
   }
-  std::optional<ListChoice> chosen;
+  long chosen = 0;
   {
     entry::TableRows rows(t, filter);
     const unsigned char cell = ui::standard_colour(s.colours.COR_CLI_HE);
@@ -128,44 +187,20 @@ std::optional<ListChoice> run_list(entry::Session& s, ListOrder order, bool rura
                                        ? ui::standard_colour(s.colours.COR_2_CLI)
                                        : ui::standard_colour(s.colours.COR_ESC_CL);
     ui::Rect browse_area = shape.area;
-    if (shape.footers) browse_area.bottom -= 2;
+    if (footers) browse_area.bottom -= 2;
     const std::vector<ui::Cell> under = s.screen.save(shape.area);
     ui::Browser browser(s.screen, browse_area, rows, {cell, selected, cell, cell});
-    if (shape.name_search) {
-      browser.columns = {text_column(rows, "NOMECONTR", "Nome do Contribuinte", 53),
-                         rows.column("CPF", "CPF", "@R 999.999.999-99")};
-    } else {
-      ui::BrowseColumn status;
-      status.heading = "Descrição"_cp;
-      status.width = 13;
-      status.value = [&rows, &statuses] {
-        const auto it =
-            statuses.find(static_cast<int>(std::get<Decimal>(rows.value("ESTATUS")).to_int()));
-        return ui::Value(text::pad_right(it == statuses.end() ? "" : it->second, 13));
-      };
-      browser.columns = {
-          text_column(rows, "NOMECONTR", "Nome do Contribuinte", 21),
-          rows.column("CPF", "CPF", "@R 999.999.999-99"),
-          status,
-          rows.column("TEMRURAL", "MVN", "@!"),
-          rows.column("USAPADRAO", "Sim", "@!"),
-          rows.column("IMPPGRE", "Impo/Rest.", "@Ez 9999,999.99"),
-          rows.column("INDGAS", " % ->", "@z 999.99"),
-          rows.column("NRQUOTA", "Qt", "@Z9"),
-          rows.column("DFQUOTA", "Quota IR", "@Ez 9999,999.99"),
-          rows.column("NRCLEAO", "Qt", "@Z99"),
-          rows.column("DFCLEAO", std::string("Carnê Leao"_cp), "@Ez 9999,999.99"),
-          rows.column("NRGCAPIT", "Qt", "@Z99"),
-          rows.column("DFGCAPIT", "Gan.Capital", "@Ez 9999,999.99"),
-          rows.column("NRRVARIV", "Qt", "@Z99"),
-          rows.column("DFRVARIV", std::string("R.Variável"_cp), "@Ez 9999,999.99"),
-          rows.column("NOMEAG", "Operador", "@!"),
+    browser.rule = 0xCD;
+    browser.columns = columns_of(shape.kind, rows, statuses);
+    if (footers) {
+      browser.on_draw = [&](ui::Browser& b) {
+        draw_footers(s, footer_lines, shape.area, b, cell);
       };
     }
     browser.on_key = [&](int key, ui::Browser& b) {
       switch (key) {
         case ui::key::kEnter:
-          if (!b.empty() && rows.go_to(b.row_bookmark())) chosen = choice_of(t);
+          if (!b.empty() && rows.go_to(b.row_bookmark())) chosen = b.row_bookmark();
           return true;
         case ui::key::kEsc:
         case ui::key::kCtrlEnter: return true;
@@ -180,7 +215,7 @@ std::optional<ListChoice> run_list(entry::Session& s, ListOrder order, bool rura
         }
         case ui::key::f(6):
         case ui::key::f(11):
-          if (row_views && !b.empty() && rows.go_to(b.row_bookmark())) {
+          if (shape.row_views && !b.empty() && rows.go_to(b.row_bookmark())) {
             if (key == ui::key::f(6))
               MOS_DETAL(s);
             else
@@ -189,31 +224,82 @@ std::optional<ListChoice> run_list(entry::Session& s, ListOrder order, bool rura
           }
           return false;
         default:
-          if (const unsigned char c = ui::key::character(key); c > ' ') {
+          if (const unsigned char c = ui::key::character(key); shape.search && c > ' ') {
             quick_search(rows, b, c);
             b.refresh();
           }
           return false;
       }
     };
-    if (shape.footers)
-      draw_footers(s, totals, shape.area.bottom, shape.area.left, shape.area.right, browser.columns,
-                   cell);
     if (start == 0 || !browser.position(start, 0)) browser.first_row();
     browser.run();
     s.screen.restore(shape.area, under);
   }
   s.screen.discard_input();
   t.set_filter({});
-  t.set_order(1);
   return chosen;
 }
+
+constexpr ui::Rect kFullList{3, 1, 16, 78};
+constexpr ui::Rect kNameList{3, 1, 16, 69};
+constexpr ui::Rect kChargeList{3, 1, 16, 57};
+
+std::string field_name(std::string_view field) {
+  std::string f = cp850::upper(field);
+  if (f.rfind("M->", 0) == 0) f.erase(0, 3);
+  return f;
+}
+
+// The registry as a lookup found it: order, position and filter, given back at the end; closed
+// when the lookup opened it.
+class RegistryState {
+ public:
+  RegistryState(entry::Session& s, bool opened_here)
+      : s_(s),
+        opened_here_(opened_here),
+        previous_(s.workspace.current()),
+        order_(registry(s).order()),
+        record_(registry(s).recno()),
+        filter_(registry(s).filter()) {}
+  ~RegistryState() {
+    try {
+      if (opened_here_) {
+        s_.workspace.close(kRegistry);
+      } else if (s_.workspace.held(kRegistry)) {
+        dbf::Table& t = registry(s_);
+        t.set_filter(filter_);
+        t.set_order(order_);
+        t.go_to(record_);
+      }
+      s_.workspace.select(previous_);
+    } catch (...) {
+    }
+  }
+  RegistryState(const RegistryState&) = delete;
+  RegistryState& operator=(const RegistryState&) = delete;
+
+ private:
+  entry::Session& s_;
+  bool opened_here_;
+  int previous_, order_;
+  uint32_t record_;
+  dbf::Table::Filter filter_;
+};
 
 }  // namespace
 
 std::optional<ListChoice> GERAL(entry::Session& s, ListOrder order, bool rural_only,
                                 bool row_views) {
-  return run_list(s, order, rural_only, row_views, {{3, 1, 16, 78}, true, false});
+  const long chosen =
+      run_list(s, order, {kFullList, ListKind::full, rural_only, true, row_views});
+  dbf::Table& t = registry(s);
+  std::optional<ListChoice> out;
+  if (chosen != 0) {
+    t.go_to(static_cast<uint32_t>(chosen));
+    out = choice_of(t);
+  }
+  t.set_order(1);
+  return out;
 }
 
 std::optional<ListChoice> BNOME2(entry::Session& s, std::string_view name) {
@@ -231,11 +317,81 @@ std::optional<ListChoice> BNOME2(entry::Session& s, std::string_view name) {
       t.set_order(1);
       return std::nullopt;
     }
-    chosen = run_list(s, ListOrder::name, false, false, {{3, 1, 16, 69}, false, true});
-    if (!chosen && !t.eof()) chosen = choice_of(t);
+    const long record =
+        run_list(s, ListOrder::name, {kNameList, ListKind::names, false, true, false});
+    if (record != 0) t.go_to(static_cast<uint32_t>(record));
+    if (!t.eof()) chosen = choice_of(t);
   }
   t.set_order(1);
   return chosen;
+}
+
+std::optional<LookupChoice> taxpayer_lookup(Lookup& lookup, std::string_view field,
+                                            const LookupRequest& request, int mode) {
+  entry::Session& s = lookup.session();
+  const std::string name = field_name(field);
+  const bool opened_here = s.workspace.held(kRegistry) == nullptr;
+  if (opened_here) {
+    store::Access a = s.access();
+    const int previous = s.workspace.current();
+    const bool opened = store::ABERTURA(a, kRegistry);
+    s.workspace.select(previous);
+    if (!opened) return std::nullopt;
+  }
+  RegistryState state(s, opened_here);
+  dbf::Table& t = registry(s);
+  t.set_filter({});
+
+  // The list starts at the field's value: a name in name order, a CPF in CPF order.
+  const bool by_name = mode == 1 || name == "NOMECONTR";
+  const std::string typed(text::trim(text_of(request.value)));
+  if (!typed.empty() && name != "DIRCONJU") {
+    t.set_order(by_name ? 2 : 1);
+    if (!t.seek(by_name ? cp850::upper(typed) : typed, dbf::SeekMode::soft) || t.eof())
+      t.go_bottom();
+  }
+  ListShape shape{kFullList};
+  if (mode == 1) {
+    shape = {kNameList, ListKind::names};
+  } else if (name == "CPFSAC") {
+    shape = {kChargeList, ListKind::charges};
+  }
+  static const std::set<std::string> searched = {"CPF", "NOMECONTR", "CPF1", "CPF2", "DIRCONJU"};
+  shape.search = searched.count(name) > 0;
+  const long record = run_list(s, ListOrder::name, shape);
+  if (record == 0) return std::nullopt;
+
+  t.go_to(static_cast<uint32_t>(record));
+  const std::string cpf(text::trim(t.get_text("CPF")));
+  const std::string taxpayer(text::rtrim(t.get_text("NOMECONTR")));
+  LookupChoice out;
+  out.record = record;
+  out.value = cpf;
+  store::Globals& g = s.globals;
+  if (name == "NOMECONTR") {
+    out.value = taxpayer;
+    out.values = {{"CPF", cpf}, {"NOMECONTR", taxpayer}};
+  } else if (name == "CPF") {
+    out.values = {{"CPF", cpf}, {"NOMECONTR", taxpayer}};
+  } else if (name == "CPF1" || name == "CPF2") {
+    (name == "CPF1" ? g.CPF1 : g.CPF2) = cpf;
+    out.values = {{name, cpf}};
+  } else if (name == "CPFEMAIL") {
+    g.CPFEMAIL = cpf;
+    g.CEMAIL_ENV = std::string(text::rtrim(t.get_text("EMAIL")));
+    out.values = {{"CPFEMAIL", cpf}, {"CEMAIL_ENV", g.CEMAIL_ENV}};
+  } else if (name == "CPFSAC") {
+    g.CPFSAC = cpf;
+    g.NOMESAC = text::pad_right(taxpayer, 30).substr(0, 30);
+    const Decimal fee = t.get_number("VALOREC");
+    out.values = {{"CPFSAC", cpf}, {"NOMESAC", g.NOMESAC}, {"VALORDOC", fee}};
+    out.row = out.values;
+  } else if (name == "DIRCONJU") {
+    out.value = request.value;
+    out.values = {{"CPFCONJU", cpf}};
+    if (lookup.values().find("CPFCONJU")) lookup.values().set("CPFCONJU", cpf);
+  }
+  return out;
 }
 
 }  // namespace kx::declaration

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "declaration/lookup.h"
 #include "declaration/taxpayer_list.h"
 #include "entry/session.h"
 
@@ -27,6 +28,19 @@ std::optional<ListChoice> GERAL(entry::Session& s, ListOrder order, bool rural_o
 // two-column list opens at the nearest row. The choice is the row the registry is on
 // afterwards; nullopt for an empty registry. The registry is back in CPF order.
 std::optional<ListChoice> BNOME2(entry::Session& s, std::string_view name);
+
+// The taxpayer list of a lookup from an entry field (`field` "M->CPF", "M->NOMECONTR",
+// "M->CPF1", "M->CPF2", "M->CPFEMAIL", "M->CPFSAC", "M->DIRCONJU"; mode 1: the two-column name
+// list) over the current folder's registry, starting at the field's value. "M->CPFSAC" has its
+// own list of names, CPFs and fees; typed characters search only in the lists of "M->CPF",
+// "M->NOMECONTR", "M->CPF1", "M->CPF2" and "M->DIRCONJU". Enter chooses: the field gets the CPF
+// ("M->NOMECONTR": the name; "M->DIRCONJU" keeps its folder) and the choice gives CPF1 / CPF2,
+// CPFEMAIL and CEMAIL_ENV (EMAIL), CPFSAC, NOMESAC (the name's first 30 characters) and
+// VALORDOC (VALOREC), or CPFCONJU, as the field asks; those that are globals are set, and
+// CPFSAC, NOMESAC and VALORDOC are also the row fields of the edited row (the bank slip).
+// The registry keeps the order, position and filter it had; one opened here is closed again.
+std::optional<LookupChoice> taxpayer_lookup(Lookup& lookup, std::string_view field,
+                                            const LookupRequest& request, int mode);
 
 // MOS_DETAL: the details of the registry's current row until Esc.
 void MOS_DETAL(entry::Session& s);

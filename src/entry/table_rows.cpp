@@ -33,12 +33,12 @@ std::size_t shown_width(const ui::Picture& p, const dbf::Field& f) {
 }  // namespace
 
 TableRows::TableRows(dbf::Table& table, dbf::Table::Filter filter)
-    : table_(table), filter_(std::move(filter)) {
+    : table_(table), filter_(std::move(filter)), previous_(table.filter()) {
   table_.set_filter(filter_);
 }
 
 // The filter may refer to things that end with the rows: the table must not keep it.
-TableRows::~TableRows() { table_.set_filter({}); }
+TableRows::~TableRows() { table_.set_filter(std::move(previous_)); }
 
 bool TableRows::go_top() {
   table_.go_top();

@@ -20,7 +20,8 @@ namespace kx::entry {
 class TableRows : public ui::RowSource {
  public:
   // `filter` (empty: every row) is the table's filter for the life of the rows; afterwards the
-  // table has none. The table must outlive the rows.
+  // table has the filter it had before (a caller's list over the same table keeps its rows).
+  // The table must outlive the rows.
   explicit TableRows(dbf::Table& table, dbf::Table::Filter filter = {});
   ~TableRows() override;
   TableRows(const TableRows&) = delete;
@@ -51,6 +52,7 @@ class TableRows : public ui::RowSource {
  private:
   dbf::Table& table_;
   dbf::Table::Filter filter_;
+  dbf::Table::Filter previous_;
 };
 
 }  // namespace kx::entry

@@ -75,6 +75,13 @@ struct Globals : Settings {
   bool LRECUPERA = false;       // an interrupted declaration is being restored
   std::string DECFINAL = "N";   // the open declaration is a final one of an estate
   std::string DECSAIDA = "N";   // the open declaration is one of departure
+
+  // Taxpayers chosen in the lookups of the maintenance, e-mail and bank slip forms.
+  std::string CPF1 = std::string(11, ' '), CPF2 = std::string(11, ' ');  // a CPF range
+  std::string CPFEMAIL = std::string(11, ' ');    // the taxpayer of an e-mail
+  std::string CEMAIL_ENV = std::string(41, ' ');  // its address
+  std::string CPFSAC = std::string(11, ' ');      // the payer of a bank slip
+  std::string NOMESAC = std::string(30, ' ');     // its name
 };
 
 }  // namespace kx::store

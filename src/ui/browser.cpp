@@ -88,7 +88,7 @@ void Browser::draw() {
     std::string h = text::pad_right(col.heading, static_cast<std::size_t>(col.width));
     screen_.write(area_.top, x, h.substr(0, static_cast<std::size_t>(std::max(0, area_.right - x + 1))), colours_.heading);
   }
-  for (int x = area_.left; x <= area_.right; ++x) screen_.put(area_.top + 1, x, Cell{0xC4, colours_.frame});
+  for (int x = area_.left; x <= area_.right; ++x) screen_.put(area_.top + 1, x, Cell{rule, colours_.frame});
   // From the top row down.
   bool have = !empty_ && source_.go_to(current_);
   if (have && !on_blank_) source_.skip(-row_in_page_);
@@ -122,6 +122,7 @@ void Browser::draw() {
     }
   }
   if (!empty_) source_.go_to(current_);
+  if (on_draw) on_draw(*this);
 }
 
 bool Browser::position(long bookmark, int col) {

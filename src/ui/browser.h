@@ -39,6 +39,9 @@ class Browser {
   bool blank_row = false;  // a blank row after the last one
   // Keys the browser does not take; returns true to end the browse.
   std::function<bool(int key, Browser& browser)> on_key;
+  unsigned char rule = 0xC4;  // the line under the headings ("─")
+  // Called after every drawing of the rows (footers that follow the columns shown).
+  std::function<void(Browser& browser)> on_draw;
 
   // Runs until the key handler (or Enter/Esc without one) ends it; returns that key.
   int run();
@@ -52,6 +55,10 @@ class Browser {
   bool on_blank_row() const { return on_blank_; }
   bool empty() const { return empty_; }
   int page_rows() const { return area_.height() - 2; }
+  // The columns shown now, from the left: their index and screen column.
+  std::vector<std::pair<int, int>> shown_columns() const { return layout(); }
+  // The screen row of the current row.
+  int current_screen_row() const { return area_.top + 2 + row_in_page_; }
 
   void up();
   void down();

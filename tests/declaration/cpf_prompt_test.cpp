@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "base/text.h"
+#include "declaration/folder_search.h"
 #include "declaration/taxpayer_screens.h"
 #include "store/catalogue.h"
 #include "store/layout.h"
@@ -117,6 +120,34 @@ TEST_F(CpfPromptTest, ListColumnsAndTotals) {
   EXPECT_TRUE(seen("25.00% Compl"));
 }
 
+// The line of `row` in a screen dump (its label, then the 80 columns).
+std::string line_of(const std::string& screen, int row) {
+  char label[8];
+  std::snprintf(label, sizeof label, "%3d |", row);
+  const auto at = screen.find(std::string("\n") + label);
+  return at == std::string::npos ? "" : screen.substr(at + 1, screen.find('\n', at + 1) - at - 1);
+}
+
+TEST_F(CpfPromptTest, FootersAreWholeAndFollowTheColumnsWhenTheListPans) {
+  dbf::Table& t = f.workspace.table(9);
+  ASSERT_TRUE(t.seek("11144477735"));
+  t.lock_record(t.recno(), {1000, 50, {}});
+  t.set_text("USAPADRAO", "S");  // every declaration simplified
+  t.commit();
+  t.unlock_all();
+  prompt("<F2><Ctrl-Right><Esc><Esc>");
+  ASSERT_GE(screens.size(), 3u);
+  // screens[1]: the list as it opens; screens[2]: panned by one column (the names hidden).
+  const std::string opened = line_of(screens[1], 16), panned = line_of(screens[2], 16);
+  EXPECT_NE(opened.find("   4 Declaraçöes"), std::string::npos) << opened;
+  EXPECT_NE(opened.find("100.00% Simples"), std::string::npos) << opened;
+  EXPECT_NE(opened.find("      % Compl"), std::string::npos) << opened;  // none: blank
+  EXPECT_NE(opened.find("simp.   0 comp."), std::string::npos) << opened;
+  EXPECT_EQ(panned.rfind(" 16 | 100.00% Simples", 0), 0u) << panned;
+  EXPECT_EQ(panned.find("Declaraçöes"), std::string::npos);
+  EXPECT_NE(screens[1].find("═══"), std::string::npos);
+}
+
 TEST_F(CpfPromptTest, UnknownCpf) {
   const char* unknown = "71428793860";
   // The edit command offers a first entry.
@@ -181,6 +212,21 @@ TEST_F(CpfPromptTest, RestartKey) {
   EXPECT_EQ(prompt("<F4><Esc>", 12).outcome, Outcome::left);
 }
 
+TEST_F(CpfPromptTest, RestartWarnsOfADeclarationOpenOnAnotherTerminal) {
+  dbf::Table& t = f.workspace.table(9);
+  ASSERT_TRUE(t.seek("39053344705"));
+  t.lock_record(t.recno(), {1000, 50, {}});
+  t.set_text("NUSUAT", "03");  // opened on terminal 03 after this terminal's crash
+  t.commit();
+  t.unlock_all();
+  services.unfinished = [&] { return Unfinished{f.globals.LOCARQ, "39053344705"}; };
+  EXPECT_EQ(prompt("<F4>n").outcome, Outcome::declined);
+  EXPECT_TRUE(seen("A declaração desse contribuinte está ou ficou aberta no terminal 03"));
+  const PromptResult r = prompt("<F4><Enter>");
+  ASSERT_TRUE(r.chosen());
+  EXPECT_TRUE(r.restore);
+}
+
 // A second work folder with one taxpayer, in the terminal's folder list.
 class OtherFolderTest : public CpfPromptTest {
  protected:
@@ -200,12 +246,39 @@ class OtherFolderTest : public CpfPromptTest {
     list.set_text("DIRETOR", f.tmp.path() + "/Outra Pasta/");
     list.commit();
     other = f.tmp.path() + "/Outra Pasta/";
+    registry_file = other + store::declaration_table_name(9) + ".DBF";
   }
-  std::string other;
+
+  // The folder list's marks, in record order.
+  std::string marks() {
+    dbf::Table& list = f.workspace.table(50);
+    std::string out;
+    for (list.go_top(); !list.eof(); list.skip())
+      out += text::is_blank(list.get_text("SELEC")) ? "." : list.get_text("SELEC");
+    return out;
+  }
+
+  // Whether slot 9 holds the registry of the program folder (the current folder at start).
+  bool registry_of_the_first_folder() {
+    return f.workspace.held(9) &&
+           std::filesystem::equivalent(
+               std::filesystem::path(f.workspace.table(9).path()).parent_path(),
+               f.globals.ROTADEF);
+  }
+
+  std::string other, registry_file;
 };
 
 TEST_F(OtherFolderTest, ACpfOfAnotherFolderMakesThatFolderCurrent) {
+  dbf::Table& list = f.workspace.table(50);
+  list.go_top();
+  list.lock_record(list.recno(), {1000, 50, {}});
+  list.set_text("SELEC", "S");  // the program folder is the selected one
+  list.commit();
+  list.unlock_all();
+  ASSERT_EQ(marks(), "S.");
   const PromptResult r = prompt("71428793860", 12);
+  EXPECT_EQ(marks(), "NS");  // the folder list selects the folder found, as the dialog does
   ASSERT_TRUE(r.chosen());
   EXPECT_EQ(r.name, "OTAVIO NUNES");
   EXPECT_EQ(f.globals.LOCARQ, other);
@@ -222,6 +295,76 @@ TEST_F(OtherFolderTest, RestartGoesToTheMarkersFolder) {
   EXPECT_TRUE(r.restore);
   EXPECT_EQ(f.globals.LOCARQ, other);
   EXPECT_EQ(r.name, "OTAVIO NUNES");
+}
+
+TEST_F(OtherFolderTest, TheSpouseSearchFindsTheFolderAndKeepsTheCurrentOne) {
+  const std::string here = f.globals.LOCARQ;
+  f.globals.CPF = "52998224725";
+  f.globals.NOMECONTR = "ZELIA PRADO";
+  std::string value = "71428793860";
+  const FolderSearch found = BUSCA_OUTRO(f.session, "M->CPFCONJU", value, 1, 1);
+  ASSERT_TRUE(found.found());
+  EXPECT_EQ(found.folder, other);
+  EXPECT_EQ(value, "71428793860");
+  EXPECT_EQ(f.globals.LOCARQ, here);
+  EXPECT_EQ(f.globals.CPF, "52998224725");
+  EXPECT_EQ(f.globals.NOMECONTR, "ZELIA PRADO");
+  EXPECT_TRUE(registry_of_the_first_folder());
+  value = "86288366757";  // only in the current folder, which is not searched
+  EXPECT_EQ(BUSCA_OUTRO(f.session, "M->CPFCONJU", value, 1, 1).outcome,
+            FolderSearch::Outcome::not_found);
+}
+
+// Another folder that cannot be made current: the current one stays, with its registry open
+// and the CPF chosen before, and the operator is told.
+TEST_F(OtherFolderTest, AFolderThatCannotBeOpenedLeavesTheCurrentOne) {
+  const std::string here = f.globals.LOCARQ;
+  const std::string gone = f.tmp.path() + "/Pasta Removida/";
+  struct Case {
+    const char* what;
+    dbf::OpenMode held;  // how another terminal holds the other registry
+    std::function<void()> setup;
+    std::string script;
+    int command;
+    Outcome outcome;
+    const char* told;
+  };
+  const Case cases[] = {
+      // Another terminal reindexes it: held exclusively.
+      {"restart", dbf::OpenMode::exclusive,
+       [&] { services.unfinished = [&] { return Unfinished{other, "71428793860"}; }; },
+       "<F4><Enter><Esc>", 11, Outcome::left, "IMP0915.DBF não está disponível"},
+      {"folder dialog", dbf::OpenMode::exclusive,
+       [&] {
+         services.choose_folder = [&] {  // as the dialog leaves a switch that failed
+           f.globals.LOCARQ = other;
+           f.workspace.close(9);
+         };
+       },
+       "<F7><Enter><Esc>", 11, Outcome::left, "IMP0915.DBF não está disponível"},
+      // Open on another terminal while its index must be built (which needs it exclusively).
+      {"search", dbf::OpenMode::shared, [] {}, "71428793860<Enter><Enter>", 11,
+       Outcome::declined, "O contribuinte está na pasta"},
+      {"restart into a folder that is gone", dbf::OpenMode::read_only,
+       [&] { services.unfinished = [&] { return Unfinished{gone, "71428793860"}; }; },
+       "<F4><Enter><Esc>", 11, Outcome::left, "Pasta Removida/ não encontrada."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    services = {};
+    c.setup();
+    screens.clear();
+    f.globals.CPF = "52998224725";
+    dbf::Table holder = dbf::Table::open(registry_file, {c.held}, f.h.clock);
+    const PromptResult r = prompt(c.script, c.command);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_TRUE(seen(c.told));
+    EXPECT_FALSE(seen("Inclui?"));
+    EXPECT_EQ(f.globals.LOCARQ, here);
+    EXPECT_EQ(f.globals.CPF, "52998224725");
+    EXPECT_TRUE(registry_of_the_first_folder());
+    EXPECT_FALSE(std::filesystem::exists(gone));
+  }
 }
 
 }  // namespace

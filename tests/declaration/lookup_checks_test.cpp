@@ -4,6 +4,7 @@
 
 #include "base/cp850.h"
 #include "declaration/lookup.h"
+#include "entry/table_rows.h"
 #include "lookup_fixture.h"
 #include "store/access.h"
 #include "ui/identifiers.h"
@@ -120,6 +121,36 @@ TEST_F(DependantCheckTest, ADependantChosenOnTheIncomeNewEntryRowCreatesTheIncom
   EXPECT_EQ(income.get_text("CPF"), "12345678909");
   EXPECT_EQ(income.get_text("I1_1"), "F");
   EXPECT_EQ(income.get_text("I1_11"), "S");
+}
+
+// The income list of a dependant's income (rows of type "D", standing on the second) and the
+// dependants list of the screen (dependants only, standing on Caio) are the caller's: the check
+// and its list leave their rows and places as they were.
+TEST_F(DependantCheckTest, TheCallersListsKeepTheirRowsAndPlace) {
+  dbf::Table& income = copy(2, {{{"I1_1", std::string("T")}}, {{"I1_1", std::string("D")}}});
+  entry::TableRows income_rows(
+      income, [](const dbf::RecordView& r) { return r.text(*r.schema().find("I1_1")) == "D"; });
+  income.go_to(2);
+  dbf::Table& dependants = f.workspace.table(23);
+  entry::TableRows dependant_rows(dependants, [](const dbf::RecordView& r) {
+    return r.number(*r.schema().find("CODIDEPEN")) < Decimal(98);
+  });
+  dependants.go_to(3);
+
+  f.h.type("<Down><Enter>");  // an empty CPF: the list of dependants, Caio chosen
+  const DependantCheck out = VE_RELDEP(lookup, "", {"I1_8", std::string(), 22}, 1);
+  ASSERT_TRUE(out.chosen && out.chosen->row_written);
+  EXPECT_EQ(income.recno(), 2u);
+  EXPECT_EQ(income.get_text("I1_8"), caio);
+  EXPECT_EQ(dependants.recno(), 3u);
+  const auto walk = [](entry::TableRows& rows) {
+    std::vector<long> shown;
+    for (bool more = rows.go_top(); more; more = rows.skip(1) == 1)
+      shown.push_back(rows.bookmark());
+    return shown;
+  };
+  EXPECT_EQ(walk(income_rows), std::vector<long>{2});
+  EXPECT_EQ(walk(dependant_rows), (std::vector<long>{1, 3}));
 }
 
 TEST_F(DependantCheckTest, AnUnknownCpfIsToldWithTheKindOfRelation) {

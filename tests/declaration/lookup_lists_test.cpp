@@ -6,6 +6,7 @@
 #include "base/cp850.h"
 #include "declaration/lookup.h"
 #include "lookup_fixture.h"
+#include "store/access.h"
 #include "ui/keys.h"
 
 namespace kx::declaration {
@@ -126,6 +127,30 @@ TEST_F(LookupListTest, OccupationNatureIsTakenAndShownOnTheForm) {
             cp850::from_utf8("Aposentado ou militar reformado portador de moléstia grave"));
   EXPECT_EQ(f.h.text(16, 6, 2), "62");
   EXPECT_EQ(f.h.text(16, 9, 10), "Aposentado");
+}
+
+TEST_F(LookupListTest, ChildrensFundIsTakenAndShownOnTheDonationForm) {
+  store::Access a = f.session.access();
+  ASSERT_TRUE(store::ABERTURA(a, 75));
+  dbf::Table& funds = f.workspace.table(75);
+  funds.append_blank();
+  funds.set_text("NOME", "FUNDO MUNICIPAL DE CAMPINAS");
+  funds.set_text("UF", "SP");
+  funds.set_text("CIDADE", "CAMPINAS");
+  funds.set_text("CNPJ", "12.345.678/0001-95");
+  funds.commit();
+  f.workspace.close(75);
+  f.h.screen.write(7, 21, std::string(47, 'x'), 0x07);  // what the city field showed before
+  LookupRequest request{"M->CIDDOA", std::string()};
+  request.form_row = 5;  // the donation form's frame
+  request.form_col = 10;
+  f.h.type("<Enter>");
+  const auto choice = lookup.GERAL(request);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(shown(choice->value), "CAMPINAS");
+  EXPECT_EQ(shown(choice->values.at(1).second), "12.345.678/0001-95");
+  EXPECT_EQ(f.h.text(7, 21, 47), text::pad_right("CAMPINAS", 47));  // city: row +2, column +11
+  EXPECT_EQ(f.h.text(8, 44, 18), "12.345.678/0001-95");              // CNPJ: row +3, column +34
 }
 
 TEST_F(LookupListTest, PayerListShowsOnlyIncomeFromLegalEntities) {
@@ -257,22 +282,10 @@ TEST_F(LookupListTest, PaymentCodeOfARowIsNotWrittenDuringCommand30) {
   EXPECT_EQ(t.get_number("CODIGO"), Decimal(0));
 }
 
-TEST_F(LookupListTest, FieldsWithoutAListAndOtherPeoplesListsDoNothing) {
+TEST_F(LookupListTest, FieldsWithoutAListDoNothing) {
   EXPECT_FALSE(has_lookup("M->NADA"));
   EXPECT_FALSE(lookup.GERAL({"M->NADA", std::string()}));
-  // The taxpayer lists belong to the taxpayer list: without it nothing opens.
-  EXPECT_FALSE(lookup.GERAL({"M->CPF", std::string()}));
-  int asked = 0;
-  lookup.taxpayer_list = [&](const LookupRequest& r, int mode) {
-    ++asked;
-    EXPECT_EQ(r.field, "M->NOMECONTR");
-    EXPECT_TRUE(lookup.PROG);
-    return std::optional<LookupChoice>(LookupChoice{std::string("X"), {}, {}, false, {}, mode});
-  };
-  auto choice = lookup.GERAL({"M->NOMECONTR", std::string()}, 1);
-  ASSERT_TRUE(choice);
-  EXPECT_EQ(choice->record, 1);
-  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(f.h.terminal.script_done());
 }
 
 TEST_F(LookupListTest, ASecondRequestWhileAListIsOpenIsIgnored) {

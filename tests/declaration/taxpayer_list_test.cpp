@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "base/csv.h"
@@ -69,6 +70,18 @@ TEST_F(TaxpayerListTest, ReadsWithoutWriting) {
   const std::string before = bytes_of(9);
   ASSERT_EQ(list({"--folder", folder()}).status, 0);
   EXPECT_EQ(bytes_of(9), before);
+}
+
+TEST_F(TaxpayerListTest, ReadsOnlyTheRegistryFoundWithoutRegardToCase) {
+  dbf::Table held = open(2);  // another terminal reorganises the income table
+  const testing::Output o = list({"--folder", tmp.path() + "/DADOS 2015"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("52998224725,Zélia Prado"), std::string::npos);
+
+  std::filesystem::create_directories(tmp.path() + "/Vazia");
+  const testing::Output empty = list({"--folder", tmp.path() + "/Vazia"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.err.find("IMP0915.DBF"), std::string::npos) << empty.err;
 }
 
 TEST_F(TaxpayerListTest, ExitStatus) {

@@ -12,26 +12,35 @@ namespace {
 class TaxpayerMarkingTest : public testing::TaxpayerScreenTest {
  protected:
   TaxpayerMarkingTest() {
-    add("52998224725", "ZELIA PRADO", {{"NRQUOTA", "3"}});
-    add("11144477735", "ANA SOUZA", {{"IMPRE", "S"}, {"NRCLEAO", "1"}});
-    add("39053344705", "BRUNO LIMA", {{"NRRVARIV", "2"}});
+    add("52998224725", "ZELIA PRADO", {{"NRQUOTA", "3"}, {"ESTATUS", "3"}});
+    add("11144477735", "ANA SOUZA", {{"IMPRE", "S"}, {"NRCLEAO", "1"}, {"ESTATUS", "7"}});
+    add("39053344705", "BRUNO LIMA", {{"NRRVARIV", "2"}, {"ESTATUS", "1"}});
   }
 
   // The marks of the registry in CPF order.
-  std::string marks() {
+  std::string marks() { return column("IMPRE"); }
+
+  // A one-character or number field of the registry's rows in CPF order, "." for blanks,
+  // numbers separated by blanks.
+  std::string column(const char* field) {
     dbf::Table& t = f.workspace.table(9);
     t.set_order(1);
     std::string out;
-    for (t.go_top(); !t.eof(); t.skip())
-      out += text::is_blank(t.get_text("IMPRE")) ? "." : t.get_text("IMPRE");
+    for (t.go_top(); !t.eof(); t.skip()) {
+      if (t.field(field).type == dbf::FieldType::numeric)
+        out += (out.empty() ? "" : " ") + t.get_number(field).str(2);
+      else
+        out += text::is_blank(t.get_text(field)) ? "." : t.get_text(field);
+    }
     return out;
   }
 
   // `keys`, then `script`.
-  void run(int list, const std::vector<ui::Event>& keys, const std::string& script = "") {
+  void run(int list, const std::vector<ui::Event>& keys, const std::string& script = "",
+           std::string_view heading = "Trans") {
     for (const ui::Event& e : keys) f.h.terminal.feed(e);
     f.h.type(script);
-    marking_list(f.session, list);
+    marking_list(f.session, list, heading);
     EXPECT_TRUE(f.h.terminal.script_done());
   }
 };
@@ -89,6 +98,36 @@ TEST_F(TaxpayerMarkingTest, ImportedTaxpayersCountedAndMarked) {
   for (imported.go_top(); !imported.eof(); imported.skip()) marks += imported.get_text("IMPRE");
   EXPECT_EQ(marks, "SSS");
   EXPECT_EQ(this->marks(), "S..");  // the registry is untouched
+}
+
+TEST_F(TaxpayerMarkingTest, TheDeletionListOrdersByStatus) {
+  // By status: BRUNO (1), ZELIA (3), ANA (7); the first one is marked, then the next unmarked.
+  run(51, {press(ui::key::f(3)), press(ui::key::kCtrlPgUp), press(ui::key::kEnd), press('S'),
+           press('n'),
+           press(ui::key::kEsc)},
+      "", "Elim.");
+  EXPECT_EQ(marks(), "SSN");
+  EXPECT_TRUE(seen("Status"));
+  EXPECT_TRUE(seen("Elim."));
+  EXPECT_TRUE(seen("Importada"));  // the description of BRUNO's status
+}
+
+// Besides the marks, the fee of list 55 and the automatic debit of list 54 are edited in place:
+// Enter, or a character that starts the value, under the row's lock.
+TEST_F(TaxpayerMarkingTest, FeeAndAutomaticDebitAreEditedInPlace) {
+  // ANA's fee typed over, BRUNO's after Enter, ZELIA's given up with Esc.
+  run(55, {}, "<Right><Right>250,5<Enter><Down><Enter>75<Enter><Down><Enter>9<Esc><Esc>");
+  EXPECT_EQ(column("VALOREC"), "250.50 75.00 0.00");
+  run(54, {}, "<Right><Right><Right>s<Down><Enter>n<Esc>");
+  EXPECT_EQ(column("DEBITAUT"), "SN.");
+  // A row held by another terminal keeps its value.
+  dbf::Table other =
+      dbf::Table::open(f.workspace.table(9).path(), {dbf::OpenMode::shared, false}, f.h.clock);
+  other.go_to(2);
+  ASSERT_TRUE(other.try_lock_record(2));  // ANA's row
+  run(55, {}, "<Right><Right>1<Enter><Wait 6000><Enter><Esc>");
+  EXPECT_EQ(column("VALOREC"), "250.50 75.00 0.00");
+  EXPECT_TRUE(seen("Registro não ficou disponível"));
 }
 
 }  // namespace

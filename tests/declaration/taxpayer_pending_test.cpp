@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "base/text.h"
 #include "declaration/cpf_prompt.h"
+#include "declaration/open_declaration.h"
 #include "store/access.h"
 #include "taxpayer_fixture.h"
 
@@ -24,6 +28,14 @@ class TaxpayerPendingTest : public testing::TaxpayerScreenTest {
       add_row(notes, {{"CPF", r.cpf}, {"OBSERV", r.note}, {"CODERR", r.code}});
     f.workspace.close(11);
   }
+
+  // The notes of the working copy of an open declaration, in record order.
+  static std::vector<std::string> notes_of(OpenDeclaration& d) {
+    std::vector<std::string> out;
+    dbf::Table& t = d.copy(11);
+    for (t.go_top(); !t.eof(); t.skip()) out.emplace_back(text::rtrim(t.get_text("OBSERV")));
+    return out;
+  }
 };
 
 TEST_F(TaxpayerPendingTest, TheNotesOfTheRowInCodeOrder) {
@@ -40,6 +52,34 @@ TEST_F(TaxpayerPendingTest, TheNotesOfTheRowInCodeOrder) {
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);  // code 2 before code 7
   EXPECT_EQ(shown.find("Nota de outro contribuinte"), std::string::npos);
+}
+
+// ZELIA's declaration is left unfinished with an unsaved note; the pending items of another
+// taxpayer, then of ZELIA, must leave its working copies as they are.
+TEST_F(TaxpayerPendingTest, AnInterruptedDeclarationCanStillBeRestoredAfterwards) {
+  {
+    store::Access a = f.session.access();
+    ASSERT_TRUE(store::ABERTURA(a, 1));
+    for (const char* cpf : {"52998224725", "39053344705"})
+      add_row(f.workspace.table(1), {{"CPF", cpf}});
+    OpenDeclaration d(f.session.access(), "OPERADOR");
+    ASSERT_TRUE(d.load("52998224725", Origin::existing, true)) << d.reason();
+    add_row(d.copy(11), {{"CPF", "52998224725"}, {"OBSERV", "Nota ainda não salva"}});
+  }  // the program stops here without leaving the declaration
+  for (const char* typed : {"3905334470", "5299822472"}) {
+    SCOPED_TRACE(typed);
+    screens.clear();
+    f.h.type(std::string(typed) + "<F11><Esc><Esc>");
+    GET_CODIGO(f.session, 11, {});
+    EXPECT_TRUE(seen("Pendências"));
+    OpenDeclaration restored(f.session.access(), "OPERADOR");
+    ASSERT_TRUE(restored.restore("52998224725", true)) << restored.reason();
+    std::vector<std::string> notes = notes_of(restored);
+    std::sort(notes.begin(), notes.end());
+    EXPECT_EQ(notes, (std::vector<std::string>{"Falta informe do banco",
+                                               cp850::from_utf8("Nota ainda não salva"),
+                                               cp850::from_utf8("Recibo médico sem CPF")}));
+  }
 }
 
 }  // namespace

@@ -115,6 +115,10 @@ TEST_F(TableRowsTest, WalksTheActiveOrderWithoutDeletedOrFilteredRows) {
   int count = 0;
   for (; !t.eof(); t.skip(1)) ++count;
   EXPECT_EQ(count, 4);
+  // Rows over a table a caller's rows already show give the caller's filter back.
+  TableRows outer(t, cases[1].filter);
+  { TableRows inner(t, cases[0].filter); }
+  EXPECT_EQ(walk(outer), (std::vector<std::string>{"Carla", "Bruno"}));  // record order
 }
 
 TEST_F(TableRowsTest, BookmarksFindOnlyRowsThatAreStillThere) {
