@@ -30,8 +30,8 @@ std::vector<std::string> listed_folders(entry::Session& s) {
     dbf::Table& t = s.workspace.table(kFolderList);
     const dbf::Field& folder = t.field("DIRETOR");
     t.scan([&](uint32_t, const dbf::RecordView& row) {
-      const std::string_view f = text::trim(row.text(folder));
-      if (!f.empty()) out.emplace_back(f);
+      std::string f = store::stored_folder(row.text(folder), s.globals.drives);
+      if (!f.empty()) out.push_back(std::move(f));
       return true;
     });
   }
@@ -69,7 +69,8 @@ void mark_selected(entry::Session& s, const std::string& folder) {
   s.workspace.select(kFolderList);
   uint32_t selected = 0;
   for (list.go_top(); !list.eof() && selected == 0; list.skip()) {
-    if (store::same_folder(text::trim(list.get_text("DIRETOR")), folder)) selected = list.recno();
+    const std::string listed = store::stored_folder(list.get_text("DIRETOR"), s.globals.drives);
+    if (store::same_folder(listed, folder)) selected = list.recno();
   }
   if (selected != 0) {
     for (list.go_top(); !list.eof(); list.skip()) {

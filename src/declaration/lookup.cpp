@@ -12,6 +12,7 @@
 #include "entry/table_rows.h"
 #include "store/access_lock.h"
 #include "store/catalogue.h"
+#include "store/folder.h"
 #include "store/layout.h"
 #include "ui/browser.h"
 #include "ui/keys.h"
@@ -240,6 +241,9 @@ std::optional<LookupChoice> choose(Lookup& lookup, const ListDef& list,
     if (w.skipped_in_option_30 && lookup.session().globals.OPCAO_1 == 30) continue;
     ui::Value v = rows.value(w.source);
     if (w.state_code) v = text_of(v).substr(0, 2);
+    // A folder stored in Windows form is given as the folder it maps to.
+    if (same(w.source, "DIRETOR"))
+      v = store::stored_folder(text_of(v), lookup.session().globals.drives);
     switch (w.dest) {
       case Dest::field:
         out.value = v;

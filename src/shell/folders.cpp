@@ -1,6 +1,7 @@
 #include "shell/folders.h"
 
 #include <set>
+#include <vector>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -34,6 +35,19 @@ std::string DIRPADRAO(std::string_view home) {
   return std::string(home) + "/ProgramasRFB/IRPF2015/aplicacao/dados";
 }
 
+namespace {
+
+// Sets SELEC of row `recno` under its record lock; false when the lock is not obtained.
+bool set_mark(store::Access& a, dbf::Table& list, uint32_t recno, std::string_view mark) {
+  list.go_to(recno);
+  if (!store::REC_LOCK(a)) return false;
+  list.set_text("SELEC", mark);
+  list.unlock_all();
+  return true;
+}
+
+}  // namespace
+
 bool TROCASIM(entry::Session& s, int mode) {
   store::Access a = s.access();
   store::Globals& g = s.globals;
@@ -41,16 +55,16 @@ bool TROCASIM(entry::Session& s, int mode) {
   s.workspace.select(kFolderList);
   const bool empty = list.record_count() == 0;
   const uint32_t current = empty ? 0 : list.recno();
+  std::vector<uint32_t> unmarked;  // rows whose "S" this call took away
   if (!empty) {
-    list.go_top();
-    for (; !list.eof(); list.skip()) {
+    for (list.go_top(); !list.eof(); list.skip()) {
       if (list.recno() == current || text::trim(list.get_text("SELEC")) != "S") continue;
-      if (!store::REC_LOCK(a)) continue;  // that row keeps its mark
-      list.set_text("SELEC", "N");
-      list.unlock_all();
+      if (set_mark(a, list, list.recno(), "N")) unmarked.push_back(list.recno());
     }
     list.go_to(current);
   }
+  const std::string before_rotadoano = g.ROTADOANO, before_rota = g.ROTA,
+                    before_locarq = g.LOCARQ;
   if (mode == 1) {
     if (empty) {
       if (!store::ADD_REC(a, 2)) return false;
@@ -71,7 +85,19 @@ bool TROCASIM(entry::Session& s, int mode) {
     g.LOCARQ = store::BAR_DIR(folder);
     store::CORRECAO(a, 0);
   }
-  store::MUDADIR(a, g.LOCARQ);
+  if (!store::MUDADIR(a, g.LOCARQ)) {
+    // The folder's registry could not be opened: the previous folder stays the work folder,
+    // with its registry and its mark, so nothing points at a folder that is not in use.
+    const uint32_t chosen = list.recno();
+    g.ROTADOANO = before_rotadoano;
+    g.ROTA = before_rota;
+    g.LOCARQ = before_locarq;
+    store::MUDADIR(a, g.LOCARQ);
+    s.workspace.select(kFolderList);
+    if (mode == 1 && chosen != 0) set_mark(a, list, chosen, "N");
+    for (uint32_t r : unmarked) set_mark(a, list, r, "S");
+    return false;
+  }
   store_configuration(s, {"ROTADOANO"});
   s.workspace.select(kFolderList);
   return true;

@@ -52,6 +52,37 @@ TEST(Folders, SelectingASecondRowClearsTheFirstAndMakesItsFolderCurrent) {
   EXPECT_EQ(x.field_of("CONFIG", "NRO_TERM", "07", "ROTADOANO"), clients);
 }
 
+// A folder whose registry another terminal holds exclusively cannot become current: the
+// previous folder stays current, with its registry open and its mark, and nothing is stored.
+TEST(Folders, AFolderWhoseRegistryCannotBeOpenedLeavesThePreviousOneCurrent) {
+  ProgramFixture x;
+  ASSERT_TRUE(x.program().start());
+  const std::string clients = x.f.tmp / "Clientes A";
+  std::filesystem::create_directory(clients);
+  add_row(x, clients);
+  ASSERT_TRUE(TROCASIM(x.f.session, 1));  // creates the folder's tables
+  dbf::Table& list = x.f.workspace.table(kFolderList);
+  list.go_to(1);
+  ASSERT_TRUE(TROCASIM(x.f.session, 1));  // back to the program folder
+  const std::string home = x.f.globals.LOCARQ;
+
+  dbf::Table holder =
+      dbf::Table::open(clients + "/IMP0915.DBF", {dbf::OpenMode::exclusive}, x.f.h.clock);
+  list.go_to(2);
+  x.f.h.type("<Enter>");
+  EXPECT_FALSE(TROCASIM(x.f.session, 1));
+  EXPECT_EQ(x.f.globals.LOCARQ, home);
+  EXPECT_EQ(x.f.globals.ROTADOANO, store::BAR_FORA(home));
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"S", x.f.globals.ROTADEF}, {"N", clients}};
+  EXPECT_EQ(rows(list), want);
+  EXPECT_TRUE(store::same_file(
+      std::filesystem::path(x.f.workspace.table(9).path()).parent_path().string(),
+      x.f.globals.ROTADEF));
+  x.f.workspace.close_all();
+  EXPECT_EQ(x.field_of("CONFIG", "NRO_TERM", "07", "ROTADOANO"), x.f.globals.ROTADEF);
+}
+
 TEST(Folders, AMissingFolderIsCreatedOnlyWhenTheOperatorAgrees) {
   for (const bool agree : {false, true}) {
     ProgramFixture x;
