@@ -34,7 +34,8 @@ int leading_number(std::string_view s) {
   const bool negative = i < s.size() && s[i] == '-';
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
   int n = 0;
-  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) n = n * 10 + (s[i] - '0');
+  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
+    n = n * 10 + (s[i] - '0');
   return negative ? -n : n;
 }
 
@@ -109,7 +110,8 @@ std::string default_printer_in(std::string_view lpstat_output) {
   constexpr std::string_view kLabel = "system default destination:";
   for (std::string_view line : text::split(lpstat_output, '\n')) {
     line = text::trim(line);
-    if (line.substr(0, kLabel.size()) == kLabel) return std::string(text::trim(line.substr(kLabel.size())));
+    if (line.substr(0, kLabel.size()) == kLabel)
+      return std::string(text::trim(line.substr(kLabel.size())));
   }
   return {};
 }

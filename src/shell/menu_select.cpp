@@ -52,7 +52,8 @@ MainMenu::MainMenu(entry::Session& session, MenuOperations operations)
 
 MenuLabels MainMenu::labels() const {
   const store::Globals& g = s_.globals;
-  return {g.QUERSEN, g.TEMP_SAL, g.XDRIVE, std::string(text::rtrim(g.NOMEIMP)), items.ITEM6, items.ITEM7};
+  return {g.QUERSEN,   g.TEMP_SAL,  g.XDRIVE, std::string(text::rtrim(g.NOMEIMP)),
+          items.ITEM6, items.ITEM7};
 }
 
 void MainMenu::MENUCOMMAND(int n) {
@@ -304,7 +305,8 @@ void MainMenu::SELITEMIMP(int code, int argument) {
 }
 
 void MainMenu::MOS_CONFIMP() {
-  s_.messages.AVISOSN({items.ITEM1, items.ITEM2, items.ITEM3, items.ITEM4, "Impressora " + std::string(text::rtrim(s_.globals.NOMEIMP)), items.ITEM7},
+  const std::string printer = "Impressora " + std::string(text::rtrim(s_.globals.NOMEIMP));
+  s_.messages.AVISOSN({items.ITEM1, items.ITEM2, items.ITEM3, items.ITEM4, printer, items.ITEM7},
                       0, {}, "Selecao para impressao");
 }
 
@@ -553,7 +555,8 @@ void MainMenu::password_toggle() {
     tell({"Na próxima entrada será pedida a senha"_cp});
     g.QUERSEN = true;
   } else {
-    if (ops_.password_exists() && !ops_.password_verify(read_password(s_, "Informe a Senha Atual ")))
+    if (ops_.password_exists() &&
+        !ops_.password_verify(read_password(s_, "Informe a Senha Atual ")))
       return tell({"Senha inválida!"_cp});
     g.QUERSEN = false;
   }

@@ -30,7 +30,9 @@ struct MenuOperations {
   std::function<void()> agenda;                         // 14
   std::function<void()> folder_dialog;                  // 15
   std::function<void(int argument, std::string_view title)> exclusion;  // 16
-  std::function<void()> import_previous_year;           // 17 (the registry is closed meanwhile)
+  // 17, with the registry closed meanwhile; sets Globals::imported once it has written into the
+  // work folder, so that the exit reindexes it.
+  std::function<void()> import_previous_year;
   std::function<void(int code)> leave;                  // 18, 91: ROTSAIDA(code)
   std::function<void(int n)> select_area;               // 21 (1), 67 (2): SELAREA(n)
   std::function<void()> transfer;                       // 22: TRANOME(1)

@@ -27,6 +27,7 @@ constexpr int kFolderList = 50;
 constexpr int kAgenda = 72;
 constexpr int kTitleWindow = 7;
 constexpr std::size_t kOperatorWidth = 22;  // NOMEAG as the configuration record holds it
+constexpr std::size_t kUserWidth = 40;      // USUAR as the terminal prompt shows it
 
 // The title box of the main screen: twelve rows of 42 columns.
 constexpr std::string_view kTitleDrawing[] = {
@@ -76,8 +77,8 @@ void draw_backdrop(entry::Session& s) {
   std::string text;
   for (std::string_view row : kTitleDrawing) text += row;
   text += std::string(13, ' ') + "Terminal " + g.NUSU + std::string(" IR Versão "_cp) +
-          std::string(kVersion) + "    " + text::pad_right(g.NOMEAG, kOperatorWidth) + "     " + " de " +
-          std::string(kReleaseDate);
+          std::string(kVersion) + "    " + text::pad_right(g.NOMEAG, kOperatorWidth) + "     " +
+          " de " + std::string(kReleaseDate);
   s.windows.ESCRJAN(kTitleWindow, text);
 }
 
@@ -129,8 +130,9 @@ std::string Program::QUAL_USUR() {
   if (!options_.on_network || !options_.on_network(s_.globals.ROTADEF)) return "00";
   const std::string_view equip = text::trim(options_.EQUIP);
   const int proposed = valid_terminal(equip) ? std::stoi(std::string(equip)) : 0;
-  const std::string prompt = std::string(text::rtrim(options_.USUAR)) +
-                             (proposed == 0 ? " Informe" : " Confirme") + " o nro. do terminal.";
+  const std::string user = cp850::from_utf8(text::trim(options_.USUAR)).substr(0, kUserWidth);
+  const std::string prompt =
+      user + (proposed == 0 ? " Informe" : " Confirme") + " o nro. do terminal.";
   const int width = static_cast<int>(prompt.size()) + 6, row = 11;
   const int left = std::max(1, (ui::kCols - width) / 2);
   ui::LDialog& d = s_.frame.LDLGSHOW(row - 1, left - 1, row + 1, left + width, "Terminal");
@@ -150,7 +152,8 @@ std::string Program::QUAL_USUR() {
 }
 
 bool Program::folder_fits(std::string_view folder, std::string_view what) {
-  const std::size_t length = store::BAR_FORA(text::trim(folder)).size(), limit = folder_field_width();
+  const std::size_t length = store::BAR_FORA(text::trim(folder)).size();
+  const std::size_t limit = folder_field_width();
   if (length <= limit) return true;
   return refuse({"O nome da " + std::string(what) + " tem " + std::to_string(length) +
                      std::string(" caracteres e o limite é "_cp) + std::to_string(limit) + ".",
@@ -183,8 +186,9 @@ bool Program::start() {
   if (g.NUSU.empty()) g.NUSU = QUAL_USUR();
   if (!folder_fits(g.ROTADEF, "pasta do programa")) return false;
   CRIACOR(s_);
-  g.CORMENU = s_.colours.COR_1_CLI + "," + s_.colours.COR_ESC_CL + "," + s_.colours.COR_ENCH_C + "," +
-              s_.colours.COR_ENCH_C + "," + s_.colours.COR_2_CLI + "," + s_.colours.COR_2_CLI;
+  const ui::ColourSettings& c = s_.colours;
+  g.CORMENU = c.COR_1_CLI + "," + c.COR_ESC_CL + "," + c.COR_ENCH_C + "," + c.COR_ENCH_C + "," +
+              c.COR_2_CLI + "," + c.COR_2_CLI;
   set_calendar(g, s_.clock.today());
   store::Access a = s_.access();
   store::CORRECAO(a, 1);

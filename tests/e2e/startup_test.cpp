@@ -28,7 +28,7 @@ void leave(Tmux& t) {
   ASSERT_TRUE(t.wait_for_end()) << t.screen();
 }
 
-TEST_F(TmuxTest, TheFirstStartOnAnEmptyFolderCreatesTheSystemTablesAndStopsAtAMissingReferenceTable) {
+TEST_F(TmuxTest, TheFirstStartOnAnEmptyFolderCreatesItsTablesAndStopsAtAMissingReferenceTable) {
   kx::os::testing::TempFolder tmp;
   std::filesystem::create_directories(tmp / "Kaprix");
   Tmux t(kaprix_on(tmp, "empty.sh"), 80, 27);
@@ -62,9 +62,11 @@ TEST_F(TmuxTest, TheBackupReminderFollowsTheDateOfTheDay) {
   };
   for (const Day& d : days) {
     SCOPED_TRACE(d.today);
-    Tmux t(kaprix_on(tmp, "day.sh", "07", std::string("export KAPRIX_TODAY='") + d.today + "'"), 80, 27);
+    const std::string today = std::string("export KAPRIX_TODAY='") + d.today + "'";
+    Tmux t(kaprix_on(tmp, "day.sh", "07", today), 80, 27);
     // The reminder comes over the main screen's title box.
-    ASSERT_TRUE(t.wait_for(d.reminder ? d.reminder : "Terminal 07 IR Versão", kStart)) << t.screen();
+    const char* shown = d.reminder ? d.reminder : "Terminal 07 IR Versão";
+    ASSERT_TRUE(t.wait_for(shown, kStart)) << t.screen();
     if (d.reminder) t.keys(d.answer);
     leave(t);
   }
@@ -80,7 +82,8 @@ TEST_F(TmuxTest, AnOlderConfigurationTableKeepsEveryTerminalsRecord) {
                                                   {"ROTADOANO", kx::dbf::FieldType::character, 80},
                                                   {"NOMEAG", kx::dbf::FieldType::character, 22}}));
   {
-    kx::dbf::Table t = kx::dbf::Table::open(config, {kx::dbf::OpenMode::exclusive}, kx::system_clock());
+    kx::dbf::Table t =
+        kx::dbf::Table::open(config, {kx::dbf::OpenMode::exclusive}, kx::system_clock());
     for (const char* term : {"01", "07", "12"}) {
       t.append_blank();
       t.set_text("NRO_TERM", term);
@@ -93,10 +96,12 @@ TEST_F(TmuxTest, AnOlderConfigurationTableKeepsEveryTerminalsRecord) {
   ASSERT_TRUE(t.wait_for("OPERADOR 07", kStart)) << t.screen();  // on the main screen's title box
   leave(t);
 
-  kx::dbf::Table after = kx::dbf::Table::open(config, {kx::dbf::OpenMode::read_only}, kx::system_clock());
+  kx::dbf::Table after =
+      kx::dbf::Table::open(config, {kx::dbf::OpenMode::read_only}, kx::system_clock());
   EXPECT_EQ(after.schema().record_length(), 808);
   std::string names;
-  for (after.go_top(); !after.eof(); after.skip()) names += std::string(kx::text::rtrim(after.get_text("NOMEAG"))) + ";";
+  for (after.go_top(); !after.eof(); after.skip())
+    names += std::string(kx::text::rtrim(after.get_text("NOMEAG"))) + ";";
   EXPECT_EQ(names, "OPERADOR 01;OPERADOR 07;OPERADOR 12;");
 }
 

@@ -92,10 +92,13 @@ class TmuxTest : public ::testing::Test {
 // A script that starts kaprix on the program folder `tmp`/Kaprix with `arguments`, after setting
 // the environment lines of `environment` ("export X=..."), without TERMINAL or an update server.
 inline std::string kaprix_on(const os::testing::TempFolder& tmp, const std::string& name,
-                             const std::string& arguments = "07", const std::string& environment = "") {
+                             const std::string& arguments = "07",
+                             const std::string& environment = "") {
   const std::string script = tmp / name;
   std::FILE* f = std::fopen(script.c_str(), "w");
-  std::fprintf(f, "#!/bin/sh\nunset TERMINAL KAPRIX_UPDATE_URL KAPRIX_TODAY\nexport DKAPRIX='%s'\n%s\nexec '%s' %s\n",
+  std::fprintf(f,
+               "#!/bin/sh\nunset TERMINAL KAPRIX_UPDATE_URL KAPRIX_TODAY\nexport DKAPRIX='%s'\n%s\n"
+               "exec '%s' %s\n",
                (tmp / "Kaprix").c_str(), environment.c_str(), KX_KAPRIX, arguments.c_str());
   std::fclose(f);
   ::chmod(script.c_str(), 0755);

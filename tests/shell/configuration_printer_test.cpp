@@ -69,7 +69,8 @@ TEST(CriaSeq, TheTerminalsPrinterRecordIsCreatedOnceAndLoaded) {
     EXPECT_EQ(x.field_of("CONFIMP", "NRO_TERM", "07", field), value) << field;
 
   {
-    dbf::Table t = dbf::Table::open(x.program_file("CONFIMP.DBF"), {dbf::OpenMode::exclusive}, x.f.h.clock);
+    dbf::Table t =
+        dbf::Table::open(x.program_file("CONFIMP.DBF"), {dbf::OpenMode::exclusive}, x.f.h.clock);
     t.go_top();
     t.set_text("NOMEIMP", "EPSON LX300");
     t.set_text("SEQ0", "<027>P");

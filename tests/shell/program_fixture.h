@@ -46,7 +46,9 @@ class ProgramFixture {
     return o;
   }
   // A fresh program over the same session (a new run of the program).
-  Program& program(std::optional<std::string> terminal = "07") { return program(options(std::move(terminal))); }
+  Program& program(std::optional<std::string> terminal = "07") {
+    return program(options(std::move(terminal)));
+  }
   Program& program(const StartOptions& o) {
     p.emplace(f.session, o, menu, UpdateSettings{});
     p->system_printer = [this] { return system_printer; };

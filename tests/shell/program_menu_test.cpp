@@ -44,7 +44,8 @@ class ProgramWithMenu {
   // Whether some item of the menu bar reads `prompt`.
   bool in_bar(const std::string& prompt) {
     bool found = false;
-    std::function<void(const std::vector<std::unique_ptr<ui::LMenuItem>>&)> walk = [&](const auto& items) {
+    using Items = std::vector<std::unique_ptr<ui::LMenuItem>>;
+    std::function<void(const Items&)> walk = [&](const Items& items) {
       for (const auto& it : items) {
         found = found || it->cPrompt == prompt;
         walk(it->items);
@@ -55,8 +56,8 @@ class ProgramWithMenu {
   }
   // Removes the index file of table 5 of the work folder; its path.
   std::string remove_an_index() {
-    const std::string index =
-        store::fs_path(store::in_folder(x.f.globals.LOCARQ, store::index_files(5, "07")[0].file_name()));
+    const std::string name = store::index_files(5, "07")[0].file_name();
+    const std::string index = store::fs_path(store::in_folder(x.f.globals.LOCARQ, name));
     std::filesystem::remove(*os::find_nocase(index));
     return index;
   }
@@ -130,7 +131,8 @@ TEST(ProgramMenuPassword, TheFirstEntryPasswordIsSetFromTheMenu) {
   } cases[] = {
       {"Coloca", false, "<Alt-O><Down><Down><Enter><Enter>abc<Enter>abc<Enter><Enter>", true, true},
       {"Coloca, not repeated", false,
-       "<Alt-O><Down><Down><Enter><Enter>abc<Enter>abd<Enter><Enter>abe<Enter><Enter>", false, false},
+       "<Alt-O><Down><Down><Enter><Enter>abc<Enter>abd<Enter><Enter>abe<Enter><Enter>", false,
+       false},
       {"Altera", false, "<Alt-O><Down><Down><Enter><Down><Enter>abc<Enter>abc<Enter>", false, true},
       {"Retira", true, "<Alt-O><Down><Down><Enter><Enter>", false, false},
   };
@@ -144,7 +146,9 @@ TEST(ProgramMenuPassword, TheFirstEntryPasswordIsSetFromTheMenu) {
     m.run(std::string(c.keys) + "<Alt-D>t");
     EXPECT_EQ(m.x.field_of("CONFIG", "NRO_TERM", "07", "QUERSEN"), c.want_QUERSEN ? "T" : "F");
     EXPECT_EQ(has_password(m.x.f.globals.ARQDEF, "07"), c.want_password);
-    if (c.want_password) EXPECT_TRUE(verify_password(m.x.f.globals.ARQDEF, "07", "abc"));
+    if (c.want_password) {
+      EXPECT_TRUE(verify_password(m.x.f.globals.ARQDEF, "07", "abc"));
+    }
   }
 }
 
@@ -175,7 +179,9 @@ TEST_F(ProgramMenuTest, ReindexarDadosRebuildsTheIndexesAndKeepsTheMainScreensTa
 }
 
 TEST_F(ProgramMenuTest, LeavingInAnyWayAfterAnImportRebuildsTheWorkFoldersIndexes) {
-  more = [&](MenuOperations& ops) { ops.import_previous_year = [&] { x.f.globals.imported = true; }; };
+  more = [&](MenuOperations& ops) {
+    ops.import_previous_year = [&] { x.f.globals.imported = true; };
+  };
   start();
   const std::string index = remove_an_index();
   run("<Alt-D>i<Alt-T>s");  // Importação, then Alt-T
@@ -184,7 +190,9 @@ TEST_F(ProgramMenuTest, LeavingInAnyWayAfterAnImportRebuildsTheWorkFoldersIndexe
 }
 
 TEST_F(ProgramMenuTest, TheMainScreenShowsTheTitleBoxAgainAfterACommandThatUsedTheScreen) {
-  more = [&](MenuOperations& ops) { ops.agenda = [&] { x.f.h.screen.fill({0, 0, 24, 79}, {'x', 0x07}); }; };
+  more = [&](MenuOperations& ops) {
+    ops.agenda = [&] { x.f.h.screen.fill({0, 0, 24, 79}, {'x', 0x07}); };
+  };
   start();
   const auto title_box = [&] {
     EXPECT_EQ(x.f.h.text(4, 21, 42), "              ──┬──   ┌────┐              ");
@@ -207,7 +215,8 @@ TEST_F(ProgramMenuTest, ThePrinterItemsShowTheTerminalsPrinterRecord) {
   run("<Alt-D>t");
   {
     x.f.workspace.close_all();
-    dbf::Table t = dbf::Table::open(x.program_file("CONFIMP.DBF"), {dbf::OpenMode::exclusive}, x.f.h.clock);
+    dbf::Table t =
+        dbf::Table::open(x.program_file("CONFIMP.DBF"), {dbf::OpenMode::exclusive}, x.f.h.clock);
     for (t.go_top(); !t.eof() && t.get_text("NRO_TERM") != "07";) t.skip();
     ASSERT_FALSE(t.eof());
     t.set_text("NOMEIMP", "EPSON LX300");

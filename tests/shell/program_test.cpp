@@ -313,7 +313,10 @@ TEST(Program, TheTerminalNumberIsAskedOnlyOnANetworkFolder) {
       EXPECT_NE(seen.find(c.prompt), std::string::npos) << seen;
       EXPECT_NE(seen.find("Terminal"), std::string::npos);
     }
-    if (!c.argument || c.argument == "abc") EXPECT_EQ(asked_for, std::vector<std::string>{o.current_folder});
+    const bool none_given = !c.argument || c.argument == "abc";
+    if (none_given) {
+      EXPECT_EQ(asked_for, std::vector<std::string>{o.current_folder});
+    }
   }
 }
 
