@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "app/verbs.h"
-#include "shell/start_options.h"
 
 namespace {
 
@@ -20,13 +19,20 @@ constexpr Verb kVerbs[] = {
     {"reftab", kx::app::verb_reftab},   {"list", kx::app::verb_list},
 };
 
+const Verb* find_verb(std::string_view name) {
+  for (const auto& v : kVerbs)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   kx::app::Args args(argc > 1 ? argv + 2 : argv + argc, argv + argc);
   std::string_view verb = argc > 1 ? argv[1] : "";
-  // No verb, or a terminal number: the interactive program.
-  if (argc < 2 || kx::shell::valid_terminal(verb)) {
+  // No argument or a single one that is no verb nor option: the interactive program, under that
+  // terminal number when it is one (otherwise as if none was given).
+  if (argc < 2 || (argc == 2 && !verb.starts_with('-') && !find_verb(verb))) {
     try {
       return kx::app::verb_start(argc < 2 ? kx::app::Args{} : kx::app::Args{argv[1]});
     } catch (const std::exception& e) {
@@ -34,10 +40,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  for (const auto& v : kVerbs) {
-    if (v.name != verb) continue;
+  if (const Verb* v = find_verb(verb)) {
     try {
-      return v.run(args);
+      return v->run(args);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "kaprix: %s\n", e.what());
       return 2;

@@ -74,19 +74,6 @@ const std::vector<Binding<Globals>>& shared_bindings() {
   return b;
 }
 
-// Positions the table of `slot` on the record of NUSU, appending it (locked) when `create`
-// says so. Returns whether the record is current; `appended` tells a new one.
-bool terminal_record(entry::Session& s, store::Access& a, int slot, bool create, bool& appended) {
-  dbf::Table& t = s.workspace.table(slot);
-  s.workspace.select(slot);
-  appended = false;
-  if (t.seek(s.globals.NUSU)) return true;
-  if (!create || !store::ADD_REC(a, 5)) return false;
-  t.set_text("NRO_TERM", s.globals.NUSU);
-  appended = true;
-  return true;
-}
-
 template <class S>
 bool store_terminal_record(entry::Session& s, int slot, const std::vector<Binding<S>>& bindings,
                            const S& values) {
@@ -102,6 +89,17 @@ bool store_terminal_record(entry::Session& s, int slot, const std::vector<Bindin
 }
 
 }  // namespace
+
+bool terminal_record(entry::Session& s, store::Access& a, int slot, bool create, bool& appended) {
+  dbf::Table& t = s.workspace.table(slot);
+  s.workspace.select(slot);
+  appended = false;
+  if (t.seek(s.globals.NUSU)) return true;
+  if (!create || !store::ADD_REC(a, 5)) return false;
+  t.set_text("NRO_TERM", s.globals.NUSU);
+  appended = true;
+  return true;
+}
 
 bool CRIACOR(entry::Session& s) {
   store::Access a = s.access();

@@ -7,12 +7,18 @@
 
 #include "entry/session.h"
 #include "shell/start_options.h"
+#include "store/access.h"
 
 namespace kx::shell {
 
 inline constexpr int kConfigTable = 42;
 inline constexpr int kSharedSettingsTable = 43;
 inline constexpr int kColourTable = 56;
+
+// Positions the open table of `slot` (keyed by NRO_TERM) on the record of NUSU, appending it
+// (locked) when `create` says so. Returns whether the record is current; `appended` tells a new
+// one, which the caller fills and unlocks.
+bool terminal_record(entry::Session& s, store::Access& a, int slot, bool create, bool& appended);
 
 // CRIACOR: the colour record of NUSU (appended with the default colours when missing) copied
 // into the colour settings; the table is closed afterwards. False when it cannot be opened.

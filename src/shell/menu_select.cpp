@@ -20,6 +20,19 @@ namespace {
 
 constexpr int kRegistry = 9, kStatusTable = 66;
 
+// The commands that hand the screen to another part of the program: the main screen is drawn
+// again after them.
+bool uses_the_screen(int code) {
+  switch (code) {
+    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 22: case 25: case 27:
+    case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 51: case 53: case 61:
+    case 62: case 63: case 68: case 71: case 72: case 73: case 74: case 75: case 76:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Decimal number(int n) { return Decimal(n); }
 int integer(const ui::Value& v) {
   const auto* d = std::get_if<Decimal>(&v);
@@ -39,7 +52,8 @@ MainMenu::MainMenu(entry::Session& session, MenuOperations operations)
 
 MenuLabels MainMenu::labels() const {
   const store::Globals& g = s_.globals;
-  return {g.QUERSEN, g.TEMP_SAL, g.XDRIVE, NOMEIMP, items.ITEM6, items.ITEM7};
+  return {g.QUERSEN,   g.TEMP_SAL,  g.XDRIVE, std::string(text::rtrim(g.NOMEIMP)),
+          items.ITEM6, items.ITEM7};
 }
 
 void MainMenu::MENUCOMMAND(int n) {
@@ -49,8 +63,8 @@ void MainMenu::MENUCOMMAND(int n) {
       [this](int code, int argument) { MENUSELECT(code, argument); },
       [this](int part) {
         if (s_.globals.LESTOUNADECL) return;
-        if (ops_.colour_editor) ops_.colour_editor(part);
-        else not_available();
+        if (!call(ops_.colour_editor, part)) return;
+        if (ops_.repaint) ops_.repaint();
       },
       [this] {
         if (!s_.globals.LESTOUNADECL) password_toggle();
@@ -95,6 +109,7 @@ void MainMenu::MENUSELECT(int code, int argument) {
       s_.workspace.close(kDefineTable);
     });
   }
+  if (uses_the_screen(code) && ops_.repaint) ops_.repaint();
   refresh_bar();
 }
 
@@ -263,8 +278,7 @@ void MainMenu::SELITEMIMP(int code, int argument) {
   store::Globals& g = s_.globals;
   switch (code) {
     case 45: {
-      if (!ops_.choose_printer) return not_available();
-      if (auto name = ops_.choose_printer(argument)) NOMEIMP = *name;
+      call(ops_.choose_printer, argument);
       break;
     }
     case 46:
@@ -281,7 +295,8 @@ void MainMenu::SELITEMIMP(int code, int argument) {
       args.col = 'C';
       s_.messages.MENS(4, "Informe o nro vias (vezes) a imprimir", args);
       g.NRO_VIAS = std::clamp(integer(copies), 1, 9);
-      items.ITEM7 = "&7-Vias " + std::to_string(g.NRO_VIAS);
+      g.VIAS_CAR = std::to_string(g.NRO_VIAS);
+      items.ITEM7 = "&7-Vias " + g.VIAS_CAR;
       store_print_selection(false);
       break;
     }
@@ -290,7 +305,8 @@ void MainMenu::SELITEMIMP(int code, int argument) {
 }
 
 void MainMenu::MOS_CONFIMP() {
-  s_.messages.AVISOSN({items.ITEM1, items.ITEM2, items.ITEM3, items.ITEM4, "Impressora " + NOMEIMP, items.ITEM7},
+  const std::string printer = "Impressora " + std::string(text::rtrim(s_.globals.NOMEIMP));
+  s_.messages.AVISOSN({items.ITEM1, items.ITEM2, items.ITEM3, items.ITEM4, printer, items.ITEM7},
                       0, {}, "Selecao para impressao");
 }
 
@@ -523,14 +539,25 @@ void MainMenu::processor() {
 
 // ---- Password items --------------------------------------------------------------------------
 
+bool MainMenu::password_ops() const {
+  return ops_.password_exists && ops_.password_verify && ops_.password_set;
+}
+
 void MainMenu::password_toggle() {
   store::Globals& g = s_.globals;
+  if (!password_ops()) return not_available();
   if (!g.QUERSEN) {
+    if (!ops_.password_exists()) {  // nothing to ask for yet: the password is set first
+      const auto fresh = ask_new_password(std::nullopt);
+      if (!fresh) return;
+      ops_.password_set(*fresh);
+    }
     tell({"Na próxima entrada será pedida a senha"_cp});
     g.QUERSEN = true;
   } else {
-    if (!ops_.password_verify) return not_available();
-    if (!ops_.password_verify(read_password(s_, "Informe a Senha Atual "))) return tell({"Senha inválida!"_cp});
+    if (ops_.password_exists() &&
+        !ops_.password_verify(read_password(s_, "Informe a Senha Atual ")))
+      return tell({"Senha inválida!"_cp});
     g.QUERSEN = false;
   }
   store_settings(s_, kConfigTable, [&](dbf::Table& t) { t.set_logical("QUERSEN", g.QUERSEN); });
@@ -538,37 +565,45 @@ void MainMenu::password_toggle() {
 }
 
 void MainMenu::password_change() {
-  if (!ops_.password_verify || !ops_.password_set) return not_available();
-  const std::string_view kept = "ATENÇÃO! A senha anterior foi mantida"_cp;
-  std::string current;
-  bool right = false;
-  for (int attempt = 0; attempt < 2 && !right; ++attempt) {
-    current = read_password(s_, "Digite a Senha Atual");
-    if (current.empty()) return;
-    right = ops_.password_verify(current);
-    if (!right) tell({"Senha inválida!"_cp});
+  if (!password_ops()) return not_available();
+  std::optional<std::string> current;
+  if (ops_.password_exists()) {
+    bool right = false;
+    for (int attempt = 0; attempt < 2 && !right; ++attempt) {
+      current = read_password(s_, "Digite a Senha Atual");
+      if (current->empty()) return;
+      right = ops_.password_verify(*current);
+      if (!right) tell({"Senha inválida!"_cp});
+    }
+    if (!right) return;
   }
-  if (!right) return;
+  if (const auto fresh = ask_new_password(current)) ops_.password_set(*fresh);
+}
 
+std::optional<std::string> MainMenu::ask_new_password(const std::optional<std::string>& current) {
+  const auto give_up = [&]() -> std::optional<std::string> {
+    if (current) tell({"ATENÇÃO! A senha anterior foi mantida"_cp});
+    return std::nullopt;
+  };
   std::string fresh;
   bool accepted = false;
   for (int attempt = 0; attempt < 2 && !accepted; ++attempt) {
     fresh = read_password(s_, "Digite a Nova Senha");
-    if (fresh.empty()) return tell({kept});
+    if (fresh.empty()) return give_up();
     accepted = fresh != current;
     if (!accepted) tell({"A senha anterior não serve mais - Digite outra"_cp});
   }
-  if (!accepted) return tell({kept});
+  if (!accepted) return give_up();
 
   bool repeated = false;
   for (int attempt = 0; attempt < 2 && !repeated; ++attempt) {
     const std::string again = read_password(s_, "Repita a Nova Senha");
-    if (again.empty()) return tell({kept});
+    if (again.empty()) return give_up();
     repeated = again == fresh;
     if (!repeated) tell({"Senha não consistente. Digite-a novamente"_cp});
   }
-  if (!repeated) return tell({kept});
-  ops_.password_set(fresh);
+  if (!repeated) return give_up();
+  return fresh;
 }
 
 }  // namespace kx::shell

@@ -30,7 +30,9 @@ struct MenuOperations {
   std::function<void()> agenda;                         // 14
   std::function<void()> folder_dialog;                  // 15
   std::function<void(int argument, std::string_view title)> exclusion;  // 16
-  std::function<void()> import_previous_year;           // 17 (the registry is closed meanwhile)
+  // 17, with the registry closed meanwhile; sets Globals::imported once it has written into the
+  // work folder, so that the exit reindexes it.
+  std::function<void()> import_previous_year;
   std::function<void(int code)> leave;                  // 18, 91: ROTSAIDA(code)
   std::function<void(int n)> select_area;               // 21 (1), 67 (2): SELAREA(n)
   std::function<void()> transfer;                       // 22: TRANOME(1)
@@ -44,9 +46,9 @@ struct MenuOperations {
   std::function<void(int argument)> bank_slips;         // 33
   std::function<void(int argument)> email;              // 34
   std::function<void(int mode)> update_check;           // 35: INTER(1)
-  // 45: SELITEMIMP(45, argument): the printer (1) or its port (2); the printer model name when
-  // it changed, and the bar is rebuilt.
-  std::function<std::optional<std::string>(int argument)> choose_printer;
+  // 45: SELITEMIMP(45, argument): the printer (1) or its port (2), into the printer settings;
+  // the bar is rebuilt when the model changed.
+  std::function<void(int argument)> choose_printer;
   std::function<void()> print;                          // 51: DECLARA with code 51
   std::function<void()> reprint;                        // 52: IMP_TXT(2) of "NAO-DOS.TXT"
   std::function<void()> letters;                        // 53
@@ -55,9 +57,13 @@ struct MenuOperations {
   // 73, 75 and 76 and open again afterwards.
   std::function<bool(int code, int argument)> backup;
   std::function<void(int part)> colour_editor;          // the colour items, parts 1..7
-  // The entry password: whether `password` is the stored one, and storing a new one.
+  // The entry password: whether one is stored, whether `password` is the stored one, and
+  // storing a new one.
+  std::function<bool()> password_exists;
   std::function<bool(std::string_view password)> password_verify;
   std::function<void(std::string_view password)> password_set;
+  // The main-screen backdrop, drawn again after the commands that use the screen.
+  std::function<void()> repaint;
 };
 
 class MainMenu {
@@ -74,12 +80,12 @@ class MainMenu {
   void MOS_CONFIMP();
   // 45..47.
   void SELITEMIMP(int code, int argument = 0);
-  // The password items.
+  // The password items. With no password stored, "Coloca" and "Altera" ask for a new one and
+  // "Retira" only switches the question off.
   void password_toggle();
   void password_change();
 
-  std::string NOMEIMP = "NAO DOS";  // the printer model of the terminal's printer record
-  PrintItems items;                 // ITEM1..ITEM7
+  PrintItems items;  // ITEM1..ITEM7
 
  private:
   MenuLabels labels() const;
@@ -117,6 +123,10 @@ class MainMenu {
   void processor();
   void store_compression();
   void reopen_registry();
+  bool password_ops() const;
+  // "Digite a Nova Senha" and "Repita a Nova Senha": the new password, or nullopt when the
+  // operator gave up (told that `current`, when there is one, was kept).
+  std::optional<std::string> ask_new_password(const std::optional<std::string>& current);
 
   entry::Session& s_;
   MenuOperations ops_;

@@ -7,9 +7,13 @@
 #include "shell/folder_dialog.h"
 #include "shell/folders.h"
 #include "shell/password.h"
+#include "store/access.h"
+#include "store/reorg.h"
 
 namespace kx::shell {
 namespace {
+
+constexpr int kAgendaTable = 72;
 
 std::string home() {
   const char* h = std::getenv("HOME");
@@ -33,6 +37,16 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   ops.update_check = [this](int mode) {
     if (INTER(s_, mode, update_) == UpdateOutcome::chosen) program_->ROTSAIDA(kEndAtOnce);
   };
+  ops.reindex = [this] {
+    store::Access a = s_.access();
+    // REINDEXA keeps the folder list and leaves the registry open; the agenda is open again.
+    store::REINDEXA(a);
+    if (!s_.workspace.held(kAgendaTable)) store::ABERTURA(a, kAgendaTable);
+  };
+  ops.repaint = [this] {
+    if (!program_ || !program_->end) draw_backdrop(s_);
+  };
+  ops.password_exists = [this] { return has_password(s_.globals.ARQDEF, s_.globals.NUSU); };
   ops.password_verify = [this](std::string_view password) {
     return verify_password(s_.globals.ARQDEF, s_.globals.NUSU, password);
   };

@@ -45,24 +45,28 @@ void load_record(const dbf::Table& t, const std::vector<Binding<S>>& bindings, S
 }
 
 // Sets the bound fields of the current record from `s` (the caller holds the record lock and
-// commits).
+// commits). A text longer than its field is not stored, and the field keeps what it held: a
+// folder cut at the field's width would name another folder.
 template <class S>
 void store_record(dbf::Table& t, const std::vector<Binding<S>>& bindings, const S& s) {
   for (const auto& b : bindings) {
-    if (!t.schema().find(b.field)) continue;
+    const dbf::Field* field = t.schema().find(b.field);
+    if (!field) continue;
     std::visit(
         [&](auto m) {
           using T = std::remove_cvref_t<decltype(s.*m)>;
-          if constexpr (std::is_same_v<T, std::string>)
-            t.set_text(b.field, s.*m);
-          else if constexpr (std::is_same_v<T, bool>)
+          if constexpr (std::is_same_v<T, std::string>) {
+            if (text::rtrim(s.*m).size() <= static_cast<std::size_t>(field->width))
+              t.set_text(b.field, s.*m);
+          } else if constexpr (std::is_same_v<T, bool>) {
             t.set_logical(b.field, s.*m);
-          else if constexpr (std::is_same_v<T, Date>)
+          } else if constexpr (std::is_same_v<T, Date>) {
             t.set_date(b.field, s.*m);
-          else if constexpr (std::is_same_v<T, Decimal>)
+          } else if constexpr (std::is_same_v<T, Decimal>) {
             t.set_number(b.field, s.*m);
-          else
+          } else {
             t.set_number(b.field, Decimal(static_cast<int64_t>(s.*m)));
+          }
         },
         b.member);
   }

@@ -1,7 +1,10 @@
 #include "shell/start_options.h"
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/text.h"
@@ -20,11 +23,32 @@ std::string zero_filled(std::string_view digits) {
 
 }  // namespace
 
+bool on_network_file_system(const std::string& folder) {
+  struct statfs st {};
+  if (::statfs(folder.c_str(), &st) != 0) return false;
+  switch (static_cast<uint32_t>(st.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case NCP_SUPER_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC:
+    case CEPH_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
 StartOptions StartOptions::from_environment(std::optional<std::string> argument) {
   StartOptions o;
   o.argument = std::move(argument);
   o.TERMINAL = env("TERMINAL");
   o.DKAPRIX = env("DKAPRIX");
+  o.USUAR = env("USUAR");
+  o.EQUIP = env("EQUIP");
   if (char* cwd = getcwd(nullptr, 0)) {
     o.current_folder = cwd;
     std::free(cwd);
@@ -42,7 +66,7 @@ std::string terminal_number(const StartOptions& o) {
   if (valid_terminal(from_env)) return zero_filled(from_env);
   if (o.argument && valid_terminal(text::trim(*o.argument)))
     return zero_filled(text::trim(*o.argument));
-  return "00";
+  return {};
 }
 
 }  // namespace kx::shell

@@ -53,6 +53,7 @@ struct Globals : Settings {
   Decimal VAL_MIN = "120.00"_dec;
   std::array<Date, 8> DAT_VENC{};  // VCTO1..VCTO8
   Decimal NVALDOLAR = "2.6556"_dec;
+  std::string CVALDOLAR = "2.6556";  // STR(NVALDOLAR, 6, 4)
   Decimal VAL_CPMF;
   std::string VER_ATUAL;
   std::string PROGCOMP = "N";
@@ -68,6 +69,30 @@ struct Globals : Settings {
   int COMPAGA = 1;
   std::string IMPBEM = "1", IMPBAL = "1";
   int MARESQ = 0, INIFOL = 0, LINETI = 6, NRO_LIN = 60, NRO_VIAS = 1;
+  std::string VIAS_CAR = "1";  // NRO_VIAS as one character
+
+  // The terminal's printer record (CONFIMP) and the control strings built from its sequences.
+  int NROIMPR = 1;
+  std::string LOCIMPR = "L";  // "L" local, "R" network
+  int NROLPT = 1, NROCOM = 0;  // parallel and serial port numbers; both 0: a file
+  std::string SAIDAPR;        // output file name without extension
+  std::string NOMEIMP = "NAO DOS";  // printer model; "NAO DOS" prints through the system
+  std::string NOMEREDE;       // the system printer's name
+  // Control sequences as typed: normal, condensed, proportional, expanded on "//" off.
+  std::string SEQ0 = "<018>", SEQ1 = "<015>", SEQ2 = "<027>A", SEQ3 = "<014>//<020>";
+  std::array<std::string, 5> STRING{};  // STRING0..STRING4: the sequences as bytes
+  int TEM_LASER = 0;          // where a sequence carries the laser marker; 0: none
+
+  // The colours of the declaration's menu bar.
+  std::string CORMENU;
+
+  // The calendar, on today at start-up.
+  Date DATCALEN;        // the selected date
+  Date HOJE;            // the date the calendar counts from
+  int DIA = 0, MESCALEN = 0, ANOCALEN = 0;
+  std::string CARDIA, CARMES, CARANO;  // STRZERO(DIA, 2), STRZERO(MESCALEN, 2), STR(ANOCALEN, 4)
+  std::string POSCALEN;  // "01/" + CARMES + "/" + CARANO
+  int DIAINIC = 0;       // weekday of the first of the month, 1 = Sunday
 
   // State of the running program.
   int OPCAO_1 = 0;              // main-menu command being carried out
@@ -75,6 +100,7 @@ struct Globals : Settings {
   bool LRECUPERA = false;       // an interrupted declaration is being restored
   std::string DECFINAL = "N";   // the open declaration is a final one of an estate
   std::string DECSAIDA = "N";   // the open declaration is one of departure
+  bool imported = false;        // an import wrote into the work folder: reindexed at exit
 
   // Taxpayers chosen in the lookups of the maintenance, e-mail and bank slip forms.
   std::string CPF1 = std::string(11, ' '), CPF2 = std::string(11, ' ');  // a CPF range

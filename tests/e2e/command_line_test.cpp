@@ -64,7 +64,10 @@ TEST(CommandLine, HelpVersionAndUnknownVerbs) {
   Result help = kaprix("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("kaprix id cpf|cnpj|nit NUMERO..."), std::string::npos);
-  EXPECT_EQ(kaprix("frobnicate").status, 2);
+  Result unknown = kaprix("frobnicate 07");  // a single argument would be a terminal number
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.out.find("comando desconhecido: frobnicate"), std::string::npos);
+  EXPECT_EQ(kaprix("--hepl").status, 2);
 }
 
 }  // namespace

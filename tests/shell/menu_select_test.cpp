@@ -319,10 +319,9 @@ TEST(MenuSelect, ReprintNeedsTheLastPrintFile) {
 
 TEST(MenuSelect, PrintSelectionBoxAndPrinterChoice) {
   MenuFixture f;
-  f.ops.choose_printer = [](int) { return std::optional<std::string>("EPSON LX"); };
+  f.ops.choose_printer = [&](int) { f.globals.NOMEIMP = "EPSON LX"; };
   f.menu().MENUCOMMAND(0);
   f.menu().MENUSELECT(45, 1);
-  EXPECT_EQ(f.menu().NOMEIMP, "EPSON LX");
   bool shown = false;
   std::function<void(const std::vector<std::unique_ptr<ui::LMenuItem>>&)> walk = [&](const auto& items) {
     for (const auto& it : items) {
@@ -380,6 +379,7 @@ TEST(MenuSelect, UpdateCheckFromTheMenu) {
 struct Passwords {
   std::string stored = "abc";
   void give(MenuOperations& ops) {
+    ops.password_exists = [this] { return !stored.empty(); };
     ops.password_verify = [this](std::string_view p) { return p == stored; };
     ops.password_set = [this](std::string_view p) { stored = std::string(p); };
   }

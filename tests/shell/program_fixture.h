@@ -47,7 +47,11 @@ class ProgramFixture {
   }
   // A fresh program over the same session (a new run of the program).
   Program& program(std::optional<std::string> terminal = "07") {
-    p.emplace(f.session, options(std::move(terminal)), menu, UpdateSettings{});
+    return program(options(std::move(terminal)));
+  }
+  Program& program(const StartOptions& o) {
+    p.emplace(f.session, o, menu, UpdateSettings{});
+    p->system_printer = [this] { return system_printer; };
     menu.program = &*p;
     return *p;
   }
@@ -70,6 +74,7 @@ class ProgramFixture {
   }
 
   kx::testing::SessionFixture f;
+  std::string system_printer;  // the system's default printer the program is told
   RecordingMenu menu;
   std::optional<Program> p;
 };

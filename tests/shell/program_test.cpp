@@ -35,6 +35,13 @@ TEST(Program, FirstStartCreatesTheTerminalsRecordsAndSelectsTheProgramFolder) {
   EXPECT_EQ(x.field_of("CONFIG", "NRO_TERM", "07", "ULTBACK"), "20150302");
   EXPECT_EQ(x.field_of("CORES", "NRO_TERM", "07", "COR_ENCH_C"), "W+/B");
   EXPECT_EQ(x.field_of("CORES", "NRO_TERM", "07", "COR_FERID"), "28");
+  EXPECT_EQ(g.CORMENU, "GR+/B,W/R+,W+/B,W+/B,W+/B,W+/B");
+  EXPECT_EQ(g.CVALDOLAR, "2.6556");
+  EXPECT_EQ(g.VIAS_CAR, "1");
+  EXPECT_EQ(g.POSCALEN, "01/03/2015");
+  const ui::WindowEntry& messages = *x.f.h.windows.entry(ui::Windows::kMessageWindow);
+  EXPECT_EQ(messages.colour1, ui::ACHACOR(31));
+  EXPECT_EQ(messages.colour2, ui::ACHACOR(30));
   EXPECT_NE(x.f.workspace.held(9), nullptr);   // the registry
   EXPECT_NE(x.f.workspace.held(72), nullptr);  // the agenda
   EXPECT_EQ(x.f.workspace.held(42), nullptr);  // the configuration is not kept open
@@ -185,8 +192,12 @@ TEST(Program, AltIOpensADeclarationAndMenuEventsReachTheMenu) {
   EXPECT_EQ(x.menu.selected.front(), std::make_pair(kOpenDeclaration, 0));
 }
 
-TEST(Program, LeavingAfterAnImportRebuildsTheWorkFoldersIndexes) {
-  for (const int last_command : {kImport, 0}) {
+TEST(Program, LeavingAfterAnImportOfThisRunRebuildsTheWorkFoldersIndexes) {
+  struct Case {
+    bool imported;
+    int last_command;  // the import's code alone is no import
+  } cases[] = {{true, kLeave}, {false, 17}, {false, 0}};
+  for (const Case& c : cases) {
     ProgramFixture x;
     Program& p = x.program();
     ASSERT_TRUE(p.start());
@@ -194,9 +205,10 @@ TEST(Program, LeavingAfterAnImportRebuildsTheWorkFoldersIndexes) {
         store::fs_path(store::in_folder(x.f.globals.LOCARQ, store::index_files(5, "07")[0].file_name()));
     ASSERT_TRUE(os::file_exists(index));
     std::filesystem::remove(*os::find_nocase(index));
-    x.f.globals.OPCAO_1 = last_command;
+    x.f.globals.imported = c.imported;
+    x.f.globals.OPCAO_1 = c.last_command;
     ASSERT_TRUE(p.ROTSAIDA(kEndAtOnce));
-    EXPECT_EQ(os::file_exists(index), last_command == kImport) << last_command;
+    EXPECT_EQ(os::file_exists(index), c.imported) << c.last_command;
   }
 }
 
@@ -257,12 +269,163 @@ TEST(Program, AProgramFolderThatDoesNotExistFallsBackToTheCurrentFolder) {
   ProgramFixture x;
   StartOptions o = x.options();
   o.DKAPRIX = x.f.tmp / "sumiu";
-  testing::RecordingMenu menu;
-  Program p(x.f.session, o, menu, {});
   x.f.h.type("<Enter>");
-  ASSERT_TRUE(p.start());
+  ASSERT_TRUE(x.program(o).start());
   EXPECT_EQ(x.f.globals.ROTADEF, o.current_folder);
   EXPECT_EQ(x.f.globals.DIRDEF, o.DKAPRIX);
+}
+
+// Without a terminal number the program asks for one when its folder is on a network file
+// system, and takes "00" on a local one.
+TEST(Program, TheTerminalNumberIsAskedOnlyOnANetworkFolder) {
+  struct Case {
+    std::optional<std::string> argument;
+    bool network;
+    const char* EQUIP;
+    const char* keys;
+    const char* prompt;  // nullptr: none asked
+    const char* NUSU;
+  } cases[] = {
+      {std::nullopt, true, "", "5<Enter>", "MARIA Informe o nro. do terminal.", "05"},
+      {std::nullopt, true, "12", "<Enter>", "MARIA Confirme o nro. do terminal.", "12"},
+      {"abc", true, "0", "<Enter>", "MARIA Informe o nro. do terminal.", "00"},
+      {std::nullopt, false, "12", "", nullptr, "00"},
+      {"3", true, "12", "", nullptr, "03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ProgramFixture x;
+    StartOptions o = x.options(c.argument);
+    o.USUAR = "MARIA";
+    o.EQUIP = c.EQUIP;
+    std::vector<std::string> asked_for;
+    o.on_network = [&](const std::string& folder) {
+      asked_for.push_back(folder);
+      return c.network;
+    };
+    std::string seen;
+    x.f.h.terminal.on_key = [&](const ui::Event&) { seen += x.f.h.terminal.dump(); };
+    x.f.h.type(c.keys);
+    ASSERT_TRUE(x.program(o).start());
+    EXPECT_EQ(x.f.globals.NUSU, c.NUSU);
+    EXPECT_TRUE(x.f.h.terminal.script_done());
+    if (c.prompt) {
+      EXPECT_NE(seen.find(c.prompt), std::string::npos) << seen;
+      EXPECT_NE(seen.find("Terminal"), std::string::npos);
+    }
+    const bool none_given = !c.argument || c.argument == "abc";
+    if (none_given) {
+      EXPECT_EQ(asked_for, std::vector<std::string>{o.current_folder});
+    }
+  }
+}
+
+// A folder longer than the folder fields of the configuration record and of the folder list is
+// never stored cut: the start-up tells it and ends.
+TEST(Program, AFolderLongerThanItsFieldEndsTheStartUp) {
+  enum class Where { dkaprix, current, work };
+  struct Case {
+    Where where;
+    const char* message;
+  } cases[] = {
+      {Where::dkaprix, "O nome da pasta do programa tem "},
+      {Where::current, "O nome da pasta do programa tem "},
+      {Where::work, "O nome da pasta de trabalho tem "},
+  };
+  for (const Case& c : cases) {
+    ProgramFixture x;
+    const std::string long_name(70, 'p');
+    StartOptions o = x.options();
+    std::string folder;
+    if (c.where == Where::work) {
+      // A work folder stored in Windows form that lands beyond the field's width on this machine.
+      folder = std::string(o.drives.home) + "/" + long_name;
+      std::filesystem::create_directories(folder);
+      ASSERT_TRUE(x.program().start());
+      x.f.globals.ROTADOANO = "C:\\" + long_name;
+      ASSERT_TRUE(x.p->ROTSAIDA(kEndAtOnce));
+    } else {
+      folder = x.f.tmp / long_name;
+      std::filesystem::create_directories(folder);
+      (c.where == Where::dkaprix ? o.DKAPRIX : o.current_folder) = folder;
+    }
+    ASSERT_GT(folder.size(), 80u);
+    std::string seen;
+    x.f.h.terminal.on_key = [&](const ui::Event&) { seen += x.f.h.terminal.dump(); };
+    x.f.h.type("<Enter>");
+    EXPECT_FALSE(x.program(o).start());
+    EXPECT_TRUE(x.p->end);
+    EXPECT_NE(seen.find(c.message + std::to_string(folder.size()) + " caracteres e o limite é 80."),
+              std::string::npos)
+        << seen;
+    // Nothing was created in the long folder nor in a cut one, and no record names a cut folder.
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder.substr(0, 80)));
+    x.f.workspace.close_all();
+    if (c.where == Where::work) {
+      EXPECT_EQ(x.field_of("CONFIG", "NRO_TERM", "07", "ROTADOANO"), "C:\\" + long_name);
+      EXPECT_EQ(x.field_of("DIRET07", "SELEC", "S", "DIRETOR"), x.f.globals.ROTADEF);
+    }
+  }
+}
+
+TEST(Program, AFolderTooLongForItsFieldIsNotStoredAtTheEnd) {
+  ProgramFixture x;
+  ASSERT_TRUE(x.program().start());
+  const std::string official = x.f.globals.ROTAJAVA;
+  x.f.globals.ROTAJAVA = x.f.tmp / std::string(90, 'j');
+  x.f.globals.NOMEAG = "FULANA";
+  ASSERT_TRUE(x.p->ROTSAIDA(kEndAtOnce));
+  EXPECT_EQ(x.field_of("CONFIG", "NRO_TERM", "07", "ROTAJAVA"), official);
+  EXPECT_EQ(x.field_of("CONFIG", "NRO_TERM", "07", "NOMEAG"), "FULANA");
+}
+
+TEST(Program, AnOlderSharedSettingsTableIsUpgradedBeforeItIsRead) {
+  ProgramFixture x;
+  for (const char* file : {"DEFINE.DBF", "define.dbf"})
+    if (auto found = os::find_nocase(x.program_file(file))) std::filesystem::remove(*found);
+  const std::string define = x.program_file("DEFINE.DBF");
+  dbf::Table::create(define, dbf::Schema({{"TEMP_SAL", dbf::FieldType::numeric, 2},
+                                          {"VAL_DOLAR", dbf::FieldType::numeric, 8, 4},
+                                          {"VER_ATUAL", dbf::FieldType::character, 1}}));
+  {
+    dbf::Table t = dbf::Table::open(define, {dbf::OpenMode::exclusive}, x.f.h.clock);
+    t.append_blank();
+    t.set_number("TEMP_SAL", Decimal(7));
+    t.set_number("VAL_DOLAR", "3.1234"_dec);
+    t.set_text("VER_ATUAL", "N");
+    t.commit();
+  }
+  ASSERT_TRUE(x.program().start());
+  EXPECT_EQ(x.f.globals.TEMP_SAL, 7);
+  EXPECT_EQ(x.f.globals.CVALDOLAR, "3.1234");
+  x.f.workspace.close_all();
+  dbf::Table t = dbf::Table::open(define, {dbf::OpenMode::read_only}, x.f.h.clock);
+  EXPECT_EQ(t.schema().record_length(), 336);
+  EXPECT_EQ(t.record_count(), 1u);
+}
+
+TEST(Program, TheCalendarStartsOnToday) {
+  struct Case {
+    const char* today;
+    const char* POSCALEN;
+    int DIAINIC;
+  } cases[] = {
+      {"10/03/2015", "01/03/2015", 1},  // a Sunday
+      {"31/12/2014", "01/12/2014", 2},
+      {"09/05/2015", "01/05/2015", 6},
+  };
+  for (const Case& c : cases) {
+    store::Globals g;
+    const Date today = *Date::parse_dmy(c.today);
+    set_calendar(g, today);
+    EXPECT_EQ(g.DATCALEN, today);
+    EXPECT_EQ(g.HOJE, today);
+    EXPECT_EQ(g.CARDIA + "/" + g.CARMES + "/" + g.CARANO, c.today);
+    EXPECT_EQ(Date::from_ymd(g.ANOCALEN, g.MESCALEN, g.DIA), today);
+    EXPECT_EQ(g.POSCALEN, c.POSCALEN);
+    EXPECT_EQ(g.DIAINIC, c.DIAINIC);
+  }
 }
 
 }  // namespace

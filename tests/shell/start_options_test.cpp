@@ -5,16 +5,17 @@
 namespace kx::shell {
 namespace {
 
+// Empty: no number given (asked on a network folder, "00" on a local one).
 TEST(TerminalNumber, ComesFromTheEnvironmentThenTheArgumentAndIgnoresAnythingButOneOrTwoDigits) {
   struct Case {
     std::optional<std::string> argument;
     const char* TERMINAL;
     const char* expected;
   } cases[] = {
-      {std::nullopt, "", "00"}, {"7", "", "07"},        {"3", "12", "12"},
-      {"42", "", "42"},         {"123", "", "00"},      {"../x", "", "00"},
-      {"5", "ab", "05"},        {"5", "1/", "05"},      {std::nullopt, " 9 ", "09"},
-      {"-1", "", "00"},         {"", "", "00"},
+      {std::nullopt, "", ""}, {"7", "", "07"},        {"3", "12", "12"},
+      {"42", "", "42"},       {"123", "", ""},        {"../x", "", ""},
+      {"5", "ab", "05"},      {"5", "1/", "05"},      {std::nullopt, " 9 ", "09"},
+      {"-1", "", ""},         {"", "", ""},
   };
   for (const Case& c : cases) {
     StartOptions o;
