@@ -185,7 +185,7 @@ DeclarationEditor::After DeclarationEditor::edit(const CpfChoice& choice) {
   ui::LDialog& window = s_.frame.LDLGSHOW(1, 0, 24, 79, title);
   window_ = &window;
   window.sbDraw({std::string(ui::kCols, ' ')});  // one part: the message and status line
-  CREATEMAINMENU(window, CORMENU(s_.colours), state_.QTD_DEP > 0, [this](int code) {
+  CREATEMAINMENU(window, s_.colours.CORMENU, state_.QTD_DEP > 0, [this](int code) {
     guarded([this, code] { MENU2SELECT(code); });
     if (window_) window_->end();
   });

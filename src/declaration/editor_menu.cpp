@@ -127,11 +127,6 @@ std::vector<std::string_view> editor_menus() {
   return menus;
 }
 
-std::string CORMENU(const ui::ColourSettings& c) {
-  return c.COR_1_CLI + "," + c.COR_ESC_CL + "," + c.COR_ENCH_C + "," + c.COR_ENCH_C + "," +
-         c.COR_2_CLI + "," + c.COR_2_CLI;
-}
-
 ui::LMenu& CREATEMAINMENU(ui::LDialog& window, std::string_view colours, bool with_dependants,
                           const std::function<void(int)>& choose) {
   ui::LMenu& bar = window.menu();

@@ -33,10 +33,6 @@ const EditorMenuItem* editor_menu_item(int code);
 // The top-level labels in bar order.
 std::vector<std::string_view> editor_menus();
 
-// The colours of the bar: COR_1_CLI, COR_ESC_CL, COR_ENCH_C, COR_ENCH_C, COR_2_CLI, COR_2_CLI
-// (the roles of ui::menu_colours).
-std::string CORMENU(const ui::ColourSettings& colours);
-
 // Builds the bar on `window` in `colours` (a menu colour string): each item's cargo is its code,
 // its caption the label followed by the shortcut, its status-line text the item's, and choosing
 // it calls `choose(code)`.

@@ -186,9 +186,6 @@ bool Program::start() {
   if (g.NUSU.empty()) g.NUSU = QUAL_USUR();
   if (!folder_fits(g.ROTADEF, "pasta do programa")) return false;
   CRIACOR(s_);
-  const ui::ColourSettings& c = s_.colours;
-  g.CORMENU = c.COR_1_CLI + "," + c.COR_ESC_CL + "," + c.COR_ENCH_C + "," + c.COR_ENCH_C + "," +
-              c.COR_2_CLI + "," + c.COR_2_CLI;
   set_calendar(g, s_.clock.today());
   store::Access a = s_.access();
   store::CORRECAO(a, 1);
@@ -225,7 +222,6 @@ bool Program::start() {
     return refuse({"O programa KAPRIX no terminal " + g.NUSU + std::string(" está em uso"_cp)});
   select_current_folder(s_);
   g.LESTOUNADECL = g.LRECUPERA = false;
-  g.DECFINAL = g.DECSAIDA = "N";
   g.imported = false;
   if (store::ABERTURA(a, kAgenda) && load_reminders) load_reminders(s_);
   if (!s_.workspace.held(kRegistry)) store::MUDADIR(a, g.LOCARQ);

@@ -83,9 +83,6 @@ struct Globals : Settings {
   std::array<std::string, 5> STRING{};  // STRING0..STRING4: the sequences as bytes
   int TEM_LASER = 0;          // where a sequence carries the laser marker; 0: none
 
-  // The colours of the declaration's menu bar.
-  std::string CORMENU;
-
   // The calendar, on today at start-up.
   Date DATCALEN;        // the selected date
   Date HOJE;            // the date the calendar counts from
@@ -98,8 +95,6 @@ struct Globals : Settings {
   int OPCAO_1 = 0;              // main-menu command being carried out
   bool LESTOUNADECL = false;    // a declaration is open full screen: the main menu is inert
   bool LRECUPERA = false;       // an interrupted declaration is being restored
-  std::string DECFINAL = "N";   // the open declaration is a final one of an estate
-  std::string DECSAIDA = "N";   // the open declaration is one of departure
   bool imported = false;        // an import wrote into the work folder: reindexed at exit
 
   // Taxpayers chosen in the lookups of the maintenance, e-mail and bank slip forms.

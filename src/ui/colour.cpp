@@ -81,6 +81,8 @@ void ColourSettings::rebuild_composites() {
   CORNORM = COR_SAY + tail;
   CORLIMP = COR_1_CLI + tail;
   CORSELE = COR_CLI_HE + tail;
+  CORMENU = COR_1_CLI + "," + COR_ESC_CL + "," + COR_ENCH_C + "," + COR_ENCH_C + "," + COR_2_CLI +
+            "," + COR_2_CLI;
 }
 
 }  // namespace kx::ui

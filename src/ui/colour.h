@@ -37,11 +37,12 @@ struct ColourSettings {
   std::string COR_1_CLI = "GR+/B", COR_2_CLI = "W+/B", COR_ESC_CL = "W/R+", COR_GET = "W/N",
               COR_SAY = "N/W+", COR_CLI_HE = "N/W", COR_ENCH_C = "W+/B", COR_INI = "W+/B";
   std::string CORNORM, CORLIMP, CORSELE;
+  std::string CORMENU;  // the declaration's menu bar
   std::string INVISIVEL = "W/W,W/W,N/N,N/N,W/W";
   std::string CORATEN = "R/W*";
 
   ColourSettings() { rebuild_composites(); }
-  // CORNORM, CORLIMP and CORSELE from the current string settings.
+  // CORNORM, CORLIMP, CORSELE and CORMENU from the current string settings.
   void rebuild_composites();
 };
 

@@ -219,9 +219,6 @@ TEST_F(EditorScreen, EstateAndDepartureItemsFollowTheDeclarationsOwnValues) {
   };
   for (const auto& c : cases) {
     bool refused = *c.refusal != '\0';
-    // The program-wide settings say the opposite: only the declaration's values count.
-    fx.globals.DECFINAL = std::string(c.estate) == "S" ? "N" : "S";
-    fx.globals.DECSAIDA = std::string(c.departure) == "S" ? "N" : "S";
     data.v.set("DECFINAL", std::string(c.estate));
     data.v.set("DECSAIDA", std::string(c.departure));
     data.v.set("I9_4", std::string("S"));

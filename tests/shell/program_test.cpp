@@ -35,7 +35,7 @@ TEST(Program, FirstStartCreatesTheTerminalsRecordsAndSelectsTheProgramFolder) {
   EXPECT_EQ(x.field_of("CONFIG", "NRO_TERM", "07", "ULTBACK"), "20150302");
   EXPECT_EQ(x.field_of("CORES", "NRO_TERM", "07", "COR_ENCH_C"), "W+/B");
   EXPECT_EQ(x.field_of("CORES", "NRO_TERM", "07", "COR_FERID"), "28");
-  EXPECT_EQ(g.CORMENU, "GR+/B,W/R+,W+/B,W+/B,W+/B,W+/B");
+  EXPECT_EQ(x.f.session.colours.CORMENU, "GR+/B,W/R+,W+/B,W+/B,W+/B,W+/B");
   EXPECT_EQ(g.CVALDOLAR, "2.6556");
   EXPECT_EQ(g.VIAS_CAR, "1");
   EXPECT_EQ(g.POSCALEN, "01/03/2015");
