@@ -57,20 +57,8 @@ void OpenDeclaration::write_copy_row(int n, const DeclarationValues& values) {
     bytes = std::string(c.record().bytes());
   }
   bytes = values.write(c.schema(), bytes);
-  if (!recno) {
-    c.append(bytes);
-    return;
-  }
-  const dbf::RecordView view(c.schema(), bytes);
-  for (const dbf::Field& f : c.schema().fields()) {
-    switch (f.type) {
-      case dbf::FieldType::numeric: c.set_number(f.name, view.number(f)); break;
-      case dbf::FieldType::date: c.set_date(f.name, view.date(f)); break;
-      case dbf::FieldType::logical: c.set_logical(f.name, view.logical(f)); break;
-      default: c.set_text(f.name, view.text(f));
-    }
-  }
-  c.commit();
+  if (recno) overwrite(c, bytes);
+  else c.append(bytes);
 }
 
 void OpenDeclaration::store_grid_values() {

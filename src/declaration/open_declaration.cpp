@@ -131,6 +131,21 @@ bool close_written(store::Access& a, const SaveMarker& m, std::string* reason) {
   return true;
 }
 
+// Forgets this terminal's unfinished declaration `m` (none: only stray copies): NUSUAT cleared
+// where it names this terminal, the copies and the marker removed. Nothing is written back.
+bool forget(store::Access& a, const std::optional<SaveMarker>& m, std::string* reason) {
+  const std::string aux = aux_folder(a.settings);
+  const std::string& nusu = a.settings.NUSU;
+  if (m && m->state != MarkerState::loading &&
+      !detail::set_nusuat(a, folder_path(m->folder), m->cpf, "", nusu)) {
+    if (reason) *reason = kLost;
+    return false;
+  }
+  remove_copies(aux, nusu);
+  clear_marker(aux, nusu);
+  return true;
+}
+
 // The computed carnê-leão grid into the grid's copy: each person's row (by CPFDEPEN) changed
 // where it differs; a person without a row gets one when its grid holds an amount.
 void store_grid(dbf::Table& copy, const std::vector<tax::MonthlyRow>& grid,
@@ -304,6 +319,19 @@ OpenDeclaration::Settled OpenDeclaration::settle_unfinished(const std::string& c
       if (!close_written(a_, *m, &reason_)) return Settled::refused;
       continue;
     }
+    const std::string intro =
+        std::string("Há uma declaração interrompida neste terminal (CPF "_cp) + masked(m->cpf) +
+        ").";
+    if (auto wrong = check_copies(aux, nusu, m->cpf, a_.clock)) {
+      // Nothing can be restored or written back from these copies: only dropping them is left.
+      if (!a_.op.ask({intro, std::string("As cópias de trabalho dela não servem: "_cp) + *wrong,
+                      std::string("Abandona essas informações?"_cp)})) {
+        fail(kKept);
+        return Settled::refused;
+      }
+      if (!forget(a_, m, &reason_)) return Settled::refused;
+      continue;
+    }
     const bool elsewhere = opened_elsewhere(a_, *m);
     if (m->state == MarkerState::saving) {
       if (!elsewhere) {
@@ -316,9 +344,7 @@ OpenDeclaration::Settled OpenDeclaration::settle_unfinished(const std::string& c
     }
     const bool here = command == kEditCommand && m->cpf == cpf &&
                       store::same_folder(m->folder, a_.settings.LOCARQ);
-    std::vector<std::string> lines = {
-        std::string("Há uma declaração interrompida neste terminal (CPF "_cp) + masked(m->cpf) +
-        ")."};
+    std::vector<std::string> lines = {intro};
     if (elsewhere)
       lines.emplace_back("Depois disso ela foi aberta ou gravada em outro terminal."_cp);
     lines.emplace_back(here ? "Deseja recuperar as últimas informações trabalhadas?"_cp
@@ -594,14 +620,7 @@ bool drop_unfinished(store::Access& a, std::string* reason) {
     if (redo(a, *m, reason) == Redo::failed) return false;
     m = read_marker(aux, nusu);
   }
-  if (m && m->state != MarkerState::loading &&
-      !detail::set_nusuat(a, folder_path(m->folder), m->cpf, "", nusu)) {
-    if (reason) *reason = kLost;
-    return false;
-  }
-  remove_copies(aux, nusu);
-  clear_marker(aux, nusu);
-  return true;
+  return forget(a, m, reason);
 }
 
 void end_of_declaration(store::Access& a, const std::string& cpf) {

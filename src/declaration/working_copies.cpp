@@ -227,11 +227,7 @@ void prepare_copy(dbf::Table& copy, int n, const std::function<void()>& step) {
   }
 }
 
-namespace {
-
-// The current record of `t` (locked) given the field values of `row`, except the field `keep`.
-// Nothing is written when the record holds them already.
-void overwrite(dbf::Table& t, std::string_view row, std::string_view keep = {}) {
+void overwrite(dbf::Table& t, std::string_view row, std::string_view keep) {
   const dbf::RecordView view(t.schema(), row);
   const std::string current(t.record().bytes());
   const dbf::RecordView now(t.schema(), current);
@@ -250,8 +246,6 @@ void overwrite(dbf::Table& t, std::string_view row, std::string_view keep = {}) 
   }
   t.commit();
 }
-
-}  // namespace
 
 void replace_rows(dbf::Table& shared, int n, const std::string& cpf, const std::string& country,
                   const std::vector<std::string>& rows, const std::function<void()>& step) {

@@ -61,6 +61,11 @@ std::vector<std::string> rows_to_write(dbf::Table& copy, int n, const dbf::Schem
 // `step` after every row changed.
 void prepare_copy(dbf::Table& copy, int n, const std::function<void()>& step = {});
 
+// The current record of `t` (locked, or in an exclusive open) given the field values of `row`
+// (bytes of a record of its layout), except the field `keep`. Nothing is written when the record
+// holds them already.
+void overwrite(dbf::Table& t, std::string_view row, std::string_view keep = {});
+
 // In `shared` (open shared, its file lock held, CPF index active): the declaration's live rows
 // (in record order) take `rows` in place, the surplus of `rows` is appended and the live rows
 // left over are deleted, so repeated saves of one declaration do not grow the table. A row that

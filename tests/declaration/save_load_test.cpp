@@ -1,7 +1,9 @@
 // What a load and a save leave besides the rows: the computed carnê-leão grid in table 12 with
 // its DARF counts, the monthly display, what the operator is shown, and the registry's ORDEM.
+#include "../support/session_fixture.h"
+#include "declaration/editing.h"
+#include "declaration/generate_command.h"
 #include "save_fixture.h"
-
 #include "ui/picture.h"
 
 namespace kx::declaration::testing {
@@ -103,6 +105,25 @@ TEST_F(SaveTest, LoadAndSaveShowTheirProgress) {
   OpenDeclaration fresh(access(), "OPERADOR");
   ASSERT_TRUE(fresh.INIC_VAR("39053344705", Origin::new_taxpayer, kEditCommand));
   EXPECT_EQ(op.events.front(), "message: Criando os dados.");
+}
+
+// The running program's data side: the bar is drawn on the CPF window (row 20 from column 19).
+TEST(FolderEditingScreen, LoadAndFinalSaveDrawTheProgressBarOnTheCpfWindow) {
+  kx::testing::SessionFixture f;
+  const auto cpfs = generate_declarations(f.globals.ROTADEF, 3, 7, f.h.clock);
+  f.globals.OPCAO_1 = kEditCommand;
+  FolderEditing editing(f.session, {});
+  auto bar = [](size_t cells) {
+    std::string out;
+    for (size_t i = 0; i < cells; ++i) out += "░";
+    return out + std::string(OpenDeclaration::kProgressCells - cells, ' ');
+  };
+  ASSERT_TRUE(editing.load(cpfs[0], Origin::existing, false));
+  EXPECT_NE(f.h.row_text(16).find("C P F"), std::string::npos) << f.h.dump();
+  EXPECT_EQ(f.h.text(20, 19, OpenDeclaration::kProgressCells), bar(copied_tables().size()));
+  const bool rural = text::trim(editing.values().text("TEMRURAL")) == "S";
+  ASSERT_TRUE(editing.save(1));
+  EXPECT_EQ(f.h.text(20, 19, OpenDeclaration::kProgressCells), bar(saved_tables(rural).size()));
 }
 
 TEST_F(SaveTest, TheEndOfTheCommandClearsTheRegistrysOrder) {

@@ -83,6 +83,28 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
+// Copies that cannot be restored nor written back (one is missing) leave only the choice of
+// dropping them, so that the terminal is never stuck.
+TEST_F(SaveTest, UnusableCopiesCanOnlyBeDropped) {
+  for (bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "a save interrupted" : "an edit interrupted");
+    if (saving) save_interrupted(kEdited);
+    else interrupted(kEdited);
+    std::filesystem::remove(copy_stem(aux(), 6, "07") + ".DBF");
+    op.events.clear();
+    op.answers = {false};
+    OpenDeclaration d(access(), "OPERADOR");
+    EXPECT_FALSE(d.INIC_VAR(kOther, Origin::existing, kEditCommand));
+    ASSERT_EQ(op.events.size(), 1u);
+    EXPECT_NE(op.events[0].find("TMP_0607.DBF"), std::string::npos) << op.events[0];
+    op.answers = {true};
+    ASSERT_TRUE(d.INIC_VAR(kOther, Origin::existing, kEditCommand)) << d.reason();
+    EXPECT_EQ(registry("NUSUAT"), "");
+    EXPECT_EQ(assets(), kSaved);
+    ASSERT_TRUE(d.discard());
+  }
+}
+
 TEST_F(SaveTest, LoadsThatDoNotEditLeaveNothingUnfinished) {
   {
     OpenDeclaration d(access(), "OPERADOR");
