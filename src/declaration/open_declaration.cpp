@@ -407,7 +407,6 @@ bool OpenDeclaration::INIC_VAR(const std::string& cpf, Origin origin, int comman
     case Settled::restored: return true;
     case Settled::clear: break;
   }
-  restored_ = false;  // an unfinished declaration saved on the way was not this one
   const std::string aux = aux_folder(a_.settings);
   const std::string& nusu = a_.settings.NUSU;
   cpf_ = cpf;
@@ -486,6 +485,7 @@ bool OpenDeclaration::reopen(const SaveMarker& m, int command) {
 
 bool OpenDeclaration::save_unfinished(const SaveMarker& m) {
   if (!reopen(m, 0)) return false;
+  restored_ = false;  // it was not restored for the caller
   if (SALVATUDO(SaveMode::final)) return true;
   close_copies();
   open_ = false;
