@@ -3,6 +3,7 @@
 // folder's registry file with plain read(), which grows with the folder.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/clock.h"
@@ -64,7 +65,8 @@ void BM_LoadOne(benchmark::State& state) {
   declaration::OpenDeclaration d(t.access(), "BENCH");
   size_t i = 0;
   for (auto _ : state) {
-    if (!d.load(t.cpf(i++), declaration::Origin::existing, true)) state.SkipWithError("load");
+    if (!d.INIC_VAR(t.cpf(i++), declaration::Origin::existing, declaration::kEditCommand))
+      state.SkipWithError("load");
     d.discard();
   }
 }
@@ -76,11 +78,37 @@ void BM_LoadAndSaveOne(benchmark::State& state) {
   declaration::OpenDeclaration d(t.access(), "BENCH");
   size_t i = 0;
   for (auto _ : state) {
-    if (!d.load(t.cpf(i++), declaration::Origin::existing, true)) state.SkipWithError("load");
-    if (!d.save(declaration::SaveMode::final)) state.SkipWithError("save");
+    if (!d.INIC_VAR(t.cpf(i++), declaration::Origin::existing, declaration::kEditCommand))
+      state.SkipWithError("load");
+    if (!d.SALVATUDO(declaration::SaveMode::final)) state.SkipWithError("save");
   }
 }
 BENCHMARK(BM_LoadAndSaveOne)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int64_t folder_bytes(const std::string& folder) {
+  int64_t bytes = 0;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) bytes += static_cast<int64_t>(e.file_size());
+  return bytes;
+}
+
+// One declaration saved over and over while it stays open (the automatic save): neither the
+// time of a save nor the folder's size should grow with the number of saves.
+void BM_IntermediateSaveSame(benchmark::State& state) {
+  Terminal t(static_cast<int>(state.range(0)));
+  declaration::OpenDeclaration d(t.access(), "BENCH");
+  if (!d.INIC_VAR(t.cpf(1), declaration::Origin::existing, declaration::kEditCommand))
+    state.SkipWithError("load");
+  const int64_t before = folder_bytes(t.settings.LOCARQ);
+  for (auto _ : state)
+    if (!d.SALVATUDO(declaration::SaveMode::intermediate)) state.SkipWithError("save");
+  state.counters["grown_bytes_per_save"] =
+      static_cast<double>(folder_bytes(t.settings.LOCARQ) - before) /
+      static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  d.discard();
+}
+BENCHMARK(BM_IntermediateSaveSame)->Arg(100)->Arg(10000)->Iterations(300)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kx::bench

@@ -1,5 +1,6 @@
-// Saving the open declaration: everything prepared in the working copies first, then the
-// marker's "saving", the write-back table by table, and NUSUAT and the marker last.
+// Saving the open declaration (SALVATUDO): everything prepared in the working copies first, then
+// the marker's "saving", the write-back table by table (SALVA_PARC), "written", and NUSUAT and
+// the marker last.
 #include <algorithm>
 #include <cstdio>
 
@@ -18,37 +19,6 @@ namespace kx::declaration {
 
 namespace {
 
-// The copy's single row of the declaration (the first visible one), put there when missing.
-void write_copy_row(dbf::Table& copy, int n, const std::string& cpf, const std::string& country,
-                    const DeclarationValues& values) {
-  uint32_t recno = 0;
-  copy.scan([&](uint32_t r, const dbf::RecordView& row) {
-    if (!belongs(n, row, cpf, country)) return true;
-    recno = r;
-    return false;
-  });
-  std::string bytes = copy.blank_record();
-  if (recno) {
-    copy.go_to(recno);
-    bytes = std::string(copy.record().bytes());
-  }
-  bytes = values.write(copy.schema(), bytes);
-  if (!recno) {
-    copy.append(bytes);
-    return;
-  }
-  const dbf::RecordView view(copy.schema(), bytes);
-  for (const dbf::Field& f : copy.schema().fields()) {
-    switch (f.type) {
-      case dbf::FieldType::numeric: copy.set_number(f.name, view.number(f)); break;
-      case dbf::FieldType::date: copy.set_date(f.name, view.date(f)); break;
-      case dbf::FieldType::logical: copy.set_logical(f.name, view.logical(f)); break;
-      default: copy.set_text(f.name, view.text(f));
-    }
-  }
-  copy.commit();
-}
-
 // Every row of the working copies, for the DARF counts.
 class CopiesRows : public DeclarationRows {
  public:
@@ -66,9 +36,43 @@ class CopiesRows : public DeclarationRows {
   OpenDeclaration& d_;
 };
 
+// The mode-0 box of a save.
+const std::string kSavingBox =
+    std::string("      Salvando as informaçoes               "_cp) + std::string(49, ' ');
+
 }  // namespace
 
-bool OpenDeclaration::save(SaveMode mode) {
+// The copy's single row of the declaration (the first visible one), put there when missing.
+void OpenDeclaration::write_copy_row(int n, const DeclarationValues& values) {
+  dbf::Table& c = copy(n);
+  uint32_t recno = 0;
+  c.scan([&](uint32_t r, const dbf::RecordView& row) {
+    if (!belongs(n, row, cpf_, country_)) return true;
+    recno = r;
+    return false;
+  });
+  std::string bytes = c.blank_record();
+  if (recno) {
+    c.go_to(recno);
+    bytes = std::string(c.record().bytes());
+  }
+  bytes = values.write(c.schema(), bytes);
+  if (recno) overwrite(c, bytes);
+  else c.append(bytes);
+}
+
+void OpenDeclaration::store_grid_values() {
+  bool any = false;
+  copy(kMonthlyTable).scan([&](uint32_t, const dbf::RecordView& row) {
+    any = belongs(kMonthlyTable, row, cpf_, country_);
+    return !any;
+  });
+  for (const dbf::Field& f : store::declaration_layout(kMonthlyTable).fields())
+    if (!any && f.type == dbf::FieldType::numeric) any = values_.number(f.name) != Decimal();
+  if (any) write_copy_row(kMonthlyTable, values_);
+}
+
+bool OpenDeclaration::SALVATUDO(SaveMode mode) {
   reason_.clear();
   if (!open_) return fail(cp850::from_utf8("Nenhuma declaração aberta."));
   const std::string aux = detail::aux_folder(a_.settings);
@@ -76,9 +80,21 @@ bool OpenDeclaration::save(SaveMode mode) {
   const bool final_save = mode == SaveMode::final;
   const bool rural = text::trim(values_.text("TEMRURAL")) == "S";
   int begun = started_;  // when the editing clock last started: the usage log's start
-  // 1. Everything into the working copies; nothing shared is touched yet.
+  struct Feedback {  // the mode-0 box, or the progress bar, until the save ends
+    OpenDeclaration& d;
+    bool box;
+    ~Feedback() {
+      if (box) d.a_.op.clear_waiting();
+    }
+  } feedback{*this, !final_save};
+  if (final_save) progress(0);
+  else a_.op.show_waiting(kSavingBox);
+  // 1. Everything into the working copies; nothing shared is touched yet. The copies are on
+  // disk as edited before they change, so that an interruption here restores the edit.
   try {
+    for (int n : copied_tables()) copy(n).flush();
     values_.set("TAM_USO", Decimal(data_size()));
+    store_grid_values();
     recompute();
     CopiesRows rows(*this);
     const DarfCounts counts = darf_counts(
@@ -98,10 +114,14 @@ bool OpenDeclaration::save(SaveMode mode) {
     DeclarationValues registry = values_;
     registry.set("I13_27", values_.number("I13_27") + values_.number("I13_28"));
     registry.set("I13_35", values_.number("I13_35") - values_.number("I13_34"));
-    write_copy_row(copy(kRegistryTable), kRegistryTable, cpf_, country_, registry);
-    write_copy_row(copy(kSummaryTable), kSummaryTable, cpf_, country_, values_);
-    if (rural) write_copy_row(copy(kRuralResultTable), kRuralResultTable, cpf_, country_, values_);
-    for (int n : saved_tables(rural)) prepare_copy(copy(n), n);
+    write_copy_row(kRegistryTable, registry);
+    step();
+    write_copy_row(kSummaryTable, values_);
+    if (rural) write_copy_row(kRuralResultTable, values_);
+    for (int n : saved_tables(rural)) {
+      prepare_copy(copy(n), n, hook_);
+      step();
+    }
     for (int n : copied_tables()) copy(n).flush();
   } catch (const dbf::FieldOverflow& e) {
     return fail(cp850::from_utf8("Valor não cabe no campo: ") + e.what() +
@@ -114,10 +134,14 @@ bool OpenDeclaration::save(SaveMode mode) {
   // 2. The redo log says "saving"; from here an interruption is finished from the copies.
   SaveMarker marker{folder_, cpf_, MarkerState::saving, final_save, rural, country_};
   write_marker(aux, nusu, marker);
-  if (hook_) hook_();
+  int tables = 0;
   try {
+    step();
     if (auto error = detail::write_back(
-            a_, marker, [&](int n) -> dbf::Table& { return copy(n); }, hook_))
+            a_, marker, [&](int n) -> dbf::Table& { return copy(n); }, hook_,
+            [&] {
+              if (final_save) progress(++tables);
+            }))
       return fail(*error);
   } catch (const std::exception& e) {
     // The marker still says "saving": the next save or opening finishes the write-back.
@@ -129,11 +153,15 @@ bool OpenDeclaration::save(SaveMode mode) {
   if (!final_save) {
     marker.state = MarkerState::editing;
     write_marker(aux, nusu, marker);
+    editing_ = true;  // saved once, its copies are what a restore brings back
     return true;
   }
+  marker.state = MarkerState::written;
+  write_marker(aux, nusu, marker);
+  step();
   if (!detail::set_nusuat(a_, detail::folder_path(folder_), cpf_, "", nusu))
-    return fail(cp850::from_utf8("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."));
-  if (hook_) hook_();
+    return fail(std::string("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp));
+  step();
   clear_marker(aux, nusu);
   close_copies();
   remove_copies(aux, nusu);
@@ -171,8 +199,6 @@ void OpenDeclaration::log_usage(int begun, int ended) {
   }
 }
 
-void OpenDeclaration::store_summary() {
-  write_copy_row(copy(kSummaryTable), kSummaryTable, cpf_, country_, values_);
-}
+void OpenDeclaration::store_summary() { write_copy_row(kSummaryTable, values_); }
 
 }  // namespace kx::declaration

@@ -1,12 +1,15 @@
 #include "declaration/editing.h"
 
 #include "declaration/editor.h"
+#include "ui/colour.h"
 
 namespace kx::declaration {
 namespace {
 
-constexpr int kEditCommand = 11;
 constexpr int kDependantsTable = 3;
+// The progress bar: row 4 of the CPF window (rows 16..22, columns 1..72) from its column 18.
+constexpr int kBarRow = 20, kBarColumn = 19;
+constexpr unsigned char kBarCell = 0xB0;  // "░"
 
 }  // namespace
 
@@ -33,18 +36,33 @@ bool FolderEditing::told(bool ok) {
   return ok;
 }
 
+void FolderEditing::draw_progress(int cells) {
+  const unsigned char attr = ui::standard_colour(s_.colours.COR_SAY);
+  if (cells == 0) {
+    const std::string name =
+        open_ && open_->is_open() ? open_->values().text("NOMECONTR") : s_.globals.NOMECONTR;
+    MOSTR_PAG(s_, open_ && open_->is_open() ? open_->cpf() : s_.globals.CPF, name);
+  }
+  for (int i = 0; i < OpenDeclaration::kProgressCells; ++i)
+    s_.screen.put(kBarRow, kBarColumn + i, {i < cells ? kBarCell : static_cast<unsigned char>(' '),
+                                            attr});
+  s_.screen.flush();
+}
+
 bool FolderEditing::load(const std::string& cpf, Origin origin, bool restore) {
   open_.reset();
   open_.emplace(s_.access(), s_.globals.NOMEAG);
-  const bool mark_open = s_.globals.OPCAO_1 == kEditCommand;
-  const bool ok = restore ? open_->restore(cpf, mark_open) : open_->load(cpf, origin, mark_open);
+  open_->set_progress([this](int cells) { draw_progress(cells); });
+  const int command = s_.globals.OPCAO_1;
+  const bool ok = restore ? open_->restore(cpf, command) : open_->INIC_VAR(cpf, origin, command);
+  if (ok && open_->restored()) s_.globals.LRECUPERA = true;
   if (!told(ok)) open_.reset();
   return ok;
 }
 
 bool FolderEditing::save(int mode) {
   if (!open_) return false;
-  return told(open_->save(mode == 1 ? SaveMode::final : SaveMode::intermediate));
+  return told(open_->SALVATUDO(mode == 1 ? SaveMode::final : SaveMode::intermediate));
 }
 
 void FolderEditing::discard() {
@@ -62,9 +80,16 @@ int FolderEditing::dependants() {
 }
 
 void run_declaration_command(entry::Session& s, std::function<void()> choose_folder) {
-  FolderEditing editing(s, std::move(choose_folder));
-  DeclarationEditor editor(s, editing);
-  editor.DECLARA();
+  {
+    FolderEditing editing(s, std::move(choose_folder));
+    DeclarationEditor editor(s, editing);
+    editor.DECLARA();
+  }
+  const int command = s.globals.OPCAO_1;
+  if (command != 51 && command != 62 && command != 63) {
+    store::Access a = s.access();
+    end_of_declaration(a, s.globals.CPF);
+  }
 }
 
 }  // namespace kx::declaration

@@ -32,17 +32,23 @@ class FolderEditing : public EditorServices {
     if (open_) open_->store_summary();
   }
   int dependants() override;
+  // The monthly display of the open declaration's carnê-leão grid (REC_MENSAL).
+  MonthlyDisplay& REC_MENSAL() { return open_ ? open_->REC_MENSAL() : no_months_; }
 
  private:
   bool told(bool ok);
+  // The progress bar of a load or a final save on the CPF window.
+  void draw_progress(int cells);
 
   entry::Session& s_;
   PromptServices prompt_;
   std::optional<OpenDeclaration> open_;
   DeclarationValues none_;  // the values while no declaration is open
+  MonthlyDisplay no_months_;
 };
 
-// DECLARA for the main-menu command in globals.OPCAO_1 (11, 12, 13, 51, 61..63).
+// DECLARA for the main-menu command in globals.OPCAO_1 (11, 12, 13, 51, 61..63), and its end:
+// ORDEM of the registry row of the CPF set to 0.
 void run_declaration_command(entry::Session& s, std::function<void()> choose_folder);
 
 }  // namespace kx::declaration

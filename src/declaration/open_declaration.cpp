@@ -13,6 +13,9 @@
 #include "store/folder.h"
 #include "store/layout.h"
 #include "tax/compute.h"
+#include "ui/number_text.h"
+#include "ui/picture.h"
+#include "ui/text_helpers.h"
 
 namespace kx::declaration {
 
@@ -78,8 +81,8 @@ class CopyRows : public DeclarationRows {
   DeclarationValues& values_;
 };
 
-// The defaults of a new declaration.
-void new_taxpayer_defaults(DeclarationValues& v) {
+// LIMPVAR: the defaults of a new declaration (the values are blank already).
+void LIMPVAR(DeclarationValues& v) {
   const std::pair<const char*, ui::Value> defaults[] = {
       {"EBRASIL", std::string("S")},  {"EXTERIOR", std::string("N")},
       {"TEMRURAL", std::string("N")}, {"I9_4", std::string("N")},
@@ -99,7 +102,132 @@ void read_first_row(dbf::Table& copy, DeclarationValues& v) {
   });
 }
 
+std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+const std::string kLost{"ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp};
+const std::string kKept{"Declaração interrompida mantida para recuperação."_cp};
+
+std::string masked(const std::string& cpf) { return ui::transform(cpf, "@R 999.999.999-99"); }
+
+// Whether the registry row of the marker's declaration is no longer marked open on this
+// terminal: another terminal opened it (and may have saved it) since. A folder without a row of
+// the CPF (a first entry) is not; a registry the operator gave up waiting for is.
+bool opened_elsewhere(store::Access& a, const SaveMarker& m) {
+  const detail::RegistryMark mark = detail::registry_mark(a, folder_path(m.folder), m.cpf);
+  return !mark.read || (mark.found && mark.terminal != a.settings.NUSU);
+}
+
+// The end of a final save once every table is written: NUSUAT cleared where it still names this
+// terminal, the marker and the copies removed.
+bool close_written(store::Access& a, const SaveMarker& m, std::string* reason) {
+  const std::string aux = aux_folder(a.settings);
+  const std::string& nusu = a.settings.NUSU;
+  if (!detail::set_nusuat(a, folder_path(m.folder), m.cpf, "", nusu)) {
+    if (reason) *reason = kLost;
+    return false;
+  }
+  clear_marker(aux, nusu);
+  remove_copies(aux, nusu);
+  return true;
+}
+
+// Forgets this terminal's unfinished declaration `m` (none: only stray copies): NUSUAT cleared
+// where it names this terminal, the copies and the marker removed. Nothing is written back.
+bool forget(store::Access& a, const std::optional<SaveMarker>& m, std::string* reason) {
+  const std::string aux = aux_folder(a.settings);
+  const std::string& nusu = a.settings.NUSU;
+  if (m && m->state != MarkerState::loading &&
+      !detail::set_nusuat(a, folder_path(m->folder), m->cpf, "", nusu)) {
+    if (reason) *reason = kLost;
+    return false;
+  }
+  remove_copies(aux, nusu);
+  clear_marker(aux, nusu);
+  return true;
+}
+
+// The computed carnê-leão grid into the grid's copy: each person's row (by CPFDEPEN) changed
+// where it differs; a person without a row gets one when its grid holds an amount.
+void store_grid(dbf::Table& copy, const std::vector<tax::MonthlyRow>& grid,
+                const std::string& cpf) {
+  std::map<std::string, uint32_t> rows;
+  const dbf::Field& dependant = copy.field("CPFDEPEN");
+  copy.scan([&](uint32_t recno, const dbf::RecordView& row) {
+    if (belongs(kMonthlyTable, row, cpf, ""))
+      rows.emplace(std::string(text::trim(row.text(dependant))), recno);
+    return true;
+  });
+  for (const tax::MonthlyRow& person : grid) {
+    if (const auto found = rows.find(person.CPFDEPEN); found != rows.end()) {
+      copy.go_to(found->second);
+    } else {
+      bool any = false;
+      for (const auto& column : person.I2)
+        for (const Decimal& amount : column) any = any || amount != Decimal();
+      if (!any) continue;
+      copy.append_blank();
+      copy.set_text("CPF", cpf);
+      copy.set_text("CPFDEPEN", person.CPFDEPEN);
+    }
+    for (int x = 1; x <= 7; ++x) {
+      for (int mm = 1; mm <= 13; ++mm) {
+        const std::string name = "I2_" + std::to_string(x) + two(mm);
+        if (copy.get_number(name) != person.at(x, mm)) copy.set_number(name, person.at(x, mm));
+      }
+    }
+    copy.commit();
+  }
+}
+
+// Writes the copies of the marker back (the marker says "saving") and ends as the save would
+// have.
+Redo redo(store::Access& a, SaveMarker m, std::string* reason) {
+  const std::string aux = aux_folder(a.settings);
+  const std::string& nusu = a.settings.NUSU;
+  auto failed = [&](const std::string& why) {
+    if (reason) *reason = why;
+    return Redo::failed;
+  };
+  if (auto wrong = check_copies(aux, nusu, m.cpf, a.clock)) return failed(*wrong);
+  {
+    std::map<int, dbf::Table> copies;
+    for (int n : copied_tables()) copies.emplace(n, open_copy(copy_stem(aux, n, nusu), n, a.clock));
+    const auto error =
+        detail::write_back(a, m, [&](int n) -> dbf::Table& { return copies.at(n); }, {});
+    if (error) return failed(*error);
+  }
+  if (m.final_save) {
+    m.state = MarkerState::written;
+    write_marker(aux, nusu, m);
+    if (!close_written(a, m, reason)) return Redo::failed;
+  } else {
+    m.state = MarkerState::editing;
+    write_marker(aux, nusu, m);
+  }
+  return Redo::finished;
+}
+
 }  // namespace
+
+MonthlyDisplay monthly_display(const DeclarationValues& values) {
+  MonthlyDisplay out;
+  for (int mm = 1; mm <= 13; ++mm) {
+    std::array<std::string, 9>& row = out[mm - 1];
+    row[0] = mm == 13 ? "Totais" : two(mm) + "-" + ui::TRAZ_MES(mm).substr(0, 3);
+    for (int x = 1; x <= 7; ++x) {
+      const std::string name = "I2_" + std::to_string(x) + two(mm);
+      const Decimal amount = values.has(name) ? values.number(name) : Decimal();
+      row[x] = ui::transform(amount, "@Ez 9999,999.99");
+    }
+  }
+  return out;
+}
+
+void FX_RT(MonthlyDisplay& list, int column) {
+  Decimal total;
+  for (int mm = 1; mm <= 12; ++mm) total += ui::CAR_TO_VAL(list[mm - 1][column]);
+  list[12][column] = ui::transform(total, "@Ez 9999,999.99");
+}
 
 OpenDeclaration::OpenDeclaration(store::Access access, std::string operator_name)
     : a_(std::move(access)), operator_name_(std::move(operator_name)) {
@@ -109,7 +237,7 @@ OpenDeclaration::OpenDeclaration(store::Access access, std::string operator_name
 
 OpenDeclaration::~OpenDeclaration() {
   try {
-    close_copies();
+    close();
   } catch (...) {
     // the copies stay on disk with the marker: nothing is lost
   }
@@ -120,10 +248,23 @@ bool OpenDeclaration::fail(std::string reason) {
   return false;
 }
 
-dbf::Table& OpenDeclaration::copy(int n) { return a_.workspace.table(n + store::kFirstWorkingCopy - 1); }
+dbf::Table& OpenDeclaration::copy(int n) {
+  return a_.workspace.table(n + store::kFirstWorkingCopy - 1);
+}
 
 void OpenDeclaration::close_copies() {
   a_.workspace.close_range(store::kFirstWorkingCopy, store::kLastWorkingCopy);
+}
+
+void OpenDeclaration::close() {
+  close_copies();
+  if (open_ && !editing_) remove_copies(aux_folder(a_.settings), a_.settings.NUSU);
+  open_ = false;
+}
+
+void OpenDeclaration::progress(int cells) {
+  progress_cells_ = std::min(cells, kProgressCells);
+  if (progress_) progress_(progress_cells_);
 }
 
 bool OpenDeclaration::open_copies() {
@@ -141,7 +282,7 @@ void OpenDeclaration::read_values(Origin origin) {
   if (origin == Origin::new_taxpayer) {
     const std::string name = values_.text("NOMECONTR");
     values_.clear();
-    new_taxpayer_defaults(values_);
+    LIMPVAR(values_);
     values_.set("NOMECONTR", text::is_blank(name) ? a_.settings.NOMECONTR : name);
   } else {
     read_first_row(copy(kSummaryTable), values_);
@@ -158,87 +299,228 @@ void OpenDeclaration::read_values(Origin origin) {
 }
 
 bool OpenDeclaration::mark_registry(const std::string& terminal) {
-  if (!detail::set_nusuat(a_, folder_path(folder_), cpf_, terminal))
-    return fail(cp850::from_utf8("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."));
+  if (!detail::set_nusuat(a_, folder_path(folder_), cpf_, terminal)) return fail(kLost);
   values_.set("NUSUAT", terminal);
   return true;
 }
 
-bool OpenDeclaration::load(const std::string& cpf, Origin origin, bool mark_open) {
-  reason_.clear();
-  close_copies();
-  open_ = false;
+OpenDeclaration::Settled OpenDeclaration::settle_unfinished(const std::string& cpf, int command) {
   const std::string aux = aux_folder(a_.settings);
   const std::string& nusu = a_.settings.NUSU;
-  if (finish_interrupted_save(a_, &reason_) == Redo::failed) return false;
-  if (const auto m = read_marker(aux, nusu);
-      m && m->state == MarkerState::editing &&
-      (m->cpf != cpf || !store::same_folder(m->folder, a_.settings.LOCARQ))) {
-    if (!a_.op.ask({cp850::from_utf8("Há uma declaração interrompida neste terminal (CPF ") +
-                        m->cpf + ").",
-                    cp850::from_utf8("Abandona as alterações dela e abre esta?")}))
-      return fail(cp850::from_utf8("Declaração interrompida mantida para recuperação."));
-    if (!drop_unfinished(a_, &reason_)) return false;
+  for (;;) {
+    std::optional<SaveMarker> m = read_marker(aux, nusu);
+    if (!m) return Settled::clear;
+    if (m->state == MarkerState::loading) {  // copies left half built: nothing of them is needed
+      remove_copies(aux, nusu);
+      clear_marker(aux, nusu);
+      return Settled::clear;
+    }
+    if (m->state == MarkerState::written) {
+      if (!close_written(a_, *m, &reason_)) return Settled::refused;
+      continue;
+    }
+    const std::string intro =
+        std::string("Há uma declaração interrompida neste terminal (CPF "_cp) + masked(m->cpf) +
+        ").";
+    if (auto wrong = check_copies(aux, nusu, m->cpf, a_.clock)) {
+      // Nothing can be restored or written back from these copies: only dropping them is left.
+      if (!a_.op.ask({intro, std::string("As cópias de trabalho dela não servem: "_cp) + *wrong,
+                      std::string("Abandona essas informações?"_cp)})) {
+        fail(kKept);
+        return Settled::refused;
+      }
+      if (!forget(a_, m, &reason_)) return Settled::refused;
+      continue;
+    }
+    const bool elsewhere = opened_elsewhere(a_, *m);
+    if (m->state == MarkerState::saving) {
+      if (!elsewhere) {
+        if (redo(a_, *m, &reason_) == Redo::failed) return Settled::refused;
+        continue;
+      }
+      // The copies are whole; the operator decides what becomes of them.
+      m->state = MarkerState::editing;
+      write_marker(aux, nusu, *m);
+    }
+    const bool here = command == kEditCommand && m->cpf == cpf &&
+                      store::same_folder(m->folder, a_.settings.LOCARQ);
+    std::vector<std::string> lines = {intro};
+    if (elsewhere)
+      lines.emplace_back("Depois disso ela foi aberta ou gravada em outro terminal."_cp);
+    lines.emplace_back(here ? "Deseja recuperar as últimas informações trabalhadas?"_cp
+                            : "Deseja salvar agora as últimas informações trabalhadas dela?"_cp);
+    if (a_.op.ask(lines)) {
+      if (here) return reopen(*m, command) ? Settled::restored : Settled::refused;
+      if (!save_unfinished(*m)) return Settled::refused;
+      continue;
+    }
+    if (!a_.op.ask(
+            {std::string("As informações trabalhadas dela e não salvas serão perdidas."_cp),
+             std::string("Abandona essas informações?"_cp)})) {
+      fail(kKept);
+      return Settled::refused;
+    }
+    if (!drop_unfinished(a_, &reason_)) return Settled::refused;
   }
-  cpf_ = cpf;
-  folder_ = a_.settings.LOCARQ;
-  remove_copies(aux, nusu);
-  SaveMarker marker{folder_, cpf_, MarkerState::loading};
-  write_marker(aux, nusu, marker);
+}
 
+bool OpenDeclaration::abandon_load(std::string reason) {
+  close_copies();
+  const std::string aux = aux_folder(a_.settings);
+  remove_copies(aux, a_.settings.NUSU);
+  clear_marker(aux, a_.settings.NUSU);
+  a_.op.clear_message();
+  open_ = false;
+  return fail(std::move(reason));
+}
+
+bool OpenDeclaration::build_copies() {
+  const std::string aux = aux_folder(a_.settings);
   const std::string folder = folder_path(folder_);
-  country_.assign(1, 'S');  // not = "S": a false -Wrestrict of GCC 12
+  const std::string given_up{"Carga da declaração abandonada."_cp};
+  int built = 0;
   for (int n : copied_tables()) {
     std::optional<dbf::Table> t = detail::open_table(
         a_, folder, n, n == kSummaryTable ? detail::Wait::retry : detail::Wait::ask);
-    if (!t) return fail(cp850::from_utf8("Carga da declaração abandonada."));
-    if (!t->lock_file(detail::lock_wait(a_)))
-      return fail(cp850::from_utf8("Carga da declaração abandonada."));
+    if (!t || !detail::lock_whole_table(a_, *t)) return fail(given_up);
     if (n == kRegistryTable) {
       t->set_order(1);
       if (t->seek(cpf_) && text::rtrim(t->get_text("CPF")) == cpf_ &&
           !text::is_blank(t->get_text("ATV_BRASIL")))
         country_ = std::string(text::trim(t->get_text("ATV_BRASIL")));
     }
-    build_copy(*t, copy_stem(aux, n, nusu), n, cpf_, country_);
+    build_copy(*t, copy_stem(aux, n, a_.settings.NUSU), n, cpf_, country_);
     t->unlock_all();
     t->close();
+    progress(++built);
+    step();
   }
-  open_copies();
-  read_values(origin);
-  recompute();
-  marker.state = MarkerState::editing;
-  marker.country = country_;
+  return true;
+}
+
+bool OpenDeclaration::INIC_VAR(const std::string& cpf, Origin origin, int command) {
+  reason_.clear();
+  close();
+  restored_ = false;
+  switch (settle_unfinished(cpf, command)) {
+    case Settled::refused: return false;
+    case Settled::restored: return true;
+    case Settled::clear: break;
+  }
+  const std::string aux = aux_folder(a_.settings);
+  const std::string& nusu = a_.settings.NUSU;
+  cpf_ = cpf;
+  folder_ = a_.settings.LOCARQ;
+  editing_ = command == kEditCommand;
+  country_.assign(1, 'S');  // not = "S": a false -Wrestrict of GCC 12
+  a_.op.show_message(origin == Origin::new_taxpayer ? "Criando os dados." : "Reprocessando...");
+  progress(0);
+  remove_copies(aux, nusu);
+  SaveMarker marker{folder_, cpf_, MarkerState::loading};
   write_marker(aux, nusu, marker);
-  if (mark_open && !mark_registry(nusu)) return false;
+  try {
+    if (!build_copies()) return abandon_load(reason_);
+    open_copies();
+    read_values(origin);
+    // A first entry has no rows yet: its copies get them now, so that it can be restored.
+    for (int n : {kRegistryTable, kSummaryTable}) {
+      bool has_row = false;
+      copy(n).scan([&](uint32_t, const dbf::RecordView&) { return !(has_row = true); });
+      if (!has_row) write_copy_row(n, values_);
+    }
+    prepare_values(command);
+    for (int n : copied_tables()) copy(n).flush();
+  } catch (const std::exception& e) {
+    return abandon_load(std::string("Erro ao carregar a declaração: "_cp) + e.what());
+  }
+  a_.op.clear_message();
+  if (editing_) {
+    marker.state = MarkerState::editing;
+    marker.country = country_;
+    write_marker(aux, nusu, marker);
+    if (!mark_registry(nusu)) return abandon_load(reason_);
+  } else {
+    clear_marker(aux, nusu);  // the copies are scratch: close() removes them
+  }
   restart_clock();
   open_ = true;
   return true;
 }
 
-bool OpenDeclaration::restore(const std::string& cpf, bool mark_open) {
-  reason_.clear();
-  close_copies();
-  open_ = false;
+void OpenDeclaration::prepare_values(int command) {
+  if (command > 0 && command < kFirstOutputCommand && values_.has("I9_4") &&
+      text::trim(values_.text("I9_4")) == "S")
+    INFO_CONJU();
+  recompute();
+  rec_mensal_ = monthly_display(values_);
+  const int mode = static_cast<int>(values_.number("CAL_AUTO").to_int());
+  if (mode == 2 || mode == 4)
+    for (int column = 2; column <= 6; ++column) FX_RT(rec_mensal_, column);
+}
+
+bool OpenDeclaration::reopen(const SaveMarker& m, int command) {
   const std::string aux = aux_folder(a_.settings);
   const std::string& nusu = a_.settings.NUSU;
-  if (finish_interrupted_save(a_, &reason_) == Redo::failed) return false;
-  const auto m = read_marker(aux, nusu);
-  if (!m || m->state != MarkerState::editing || m->cpf != cpf)
-    return fail(cp850::from_utf8("Não há declaração interrompida deste contribuinte."));
-  if (!store::same_folder(m->folder, a_.settings.LOCARQ))
-    return fail(cp850::from_utf8("A declaração interrompida é da pasta ") + m->folder + ".");
-  if (auto wrong = check_copies(aux, nusu, cpf, a_.clock)) return fail(*wrong);
-  cpf_ = cpf;
-  folder_ = m->folder;
-  country_ = m->country.empty() ? "S" : m->country;
+  if (auto wrong = check_copies(aux, nusu, m.cpf, a_.clock)) return fail(*wrong);
+  cpf_ = m.cpf;
+  folder_ = m.folder;
+  country_ = m.country.empty() ? "S" : m.country;
+  editing_ = true;  // the copies are the declaration's only edited data, whatever the command
   open_copies();
-  read_values(Origin::existing);
-  recompute();
-  if (mark_open && !mark_registry(nusu)) return false;
+  try {
+    read_values(Origin::existing);
+    prepare_values(command);
+  } catch (const std::exception& e) {
+    close_copies();
+    return fail(std::string("Erro ao carregar a declaração: "_cp) + e.what());
+  }
+  if (command == kEditCommand && !mark_registry(nusu)) {
+    close_copies();
+    return false;
+  }
   restart_clock();
-  open_ = true;
+  open_ = restored_ = true;
   return true;
+}
+
+bool OpenDeclaration::save_unfinished(const SaveMarker& m) {
+  if (!reopen(m, 0)) return false;
+  restored_ = false;  // it was not restored for the caller
+  if (SALVATUDO(SaveMode::final)) return true;
+  close_copies();
+  open_ = false;
+  return false;
+}
+
+bool OpenDeclaration::restore(const std::string& cpf, int command) {
+  reason_.clear();
+  close();
+  restored_ = false;
+  const std::string aux = aux_folder(a_.settings);
+  const std::string& nusu = a_.settings.NUSU;
+  const std::string none{"Não há declaração interrompida deste contribuinte."_cp};
+  std::optional<SaveMarker> m = read_marker(aux, nusu);
+  if (m && m->state == MarkerState::written)  // saved: only its end is left to do
+    return close_written(a_, *m, &reason_) && fail(none);
+  if (!m || m->state == MarkerState::loading || m->cpf != cpf) return fail(none);
+  if (!store::same_folder(m->folder, a_.settings.LOCARQ))
+    return fail(std::string("A declaração interrompida é da pasta "_cp) + m->folder + ".");
+  const bool elsewhere = opened_elsewhere(a_, *m);
+  if (m->state == MarkerState::saving && !elsewhere) {
+    if (redo(a_, *m, &reason_) == Redo::failed) return false;
+    m = read_marker(aux, nusu);
+    if (!m) return fail(none);
+  }
+  if (elsewhere &&
+      !a_.op.ask({std::string("A declaração interrompida deste contribuinte foi aberta ou"_cp),
+                  std::string("gravada depois em outro terminal. Recupera assim mesmo"_cp),
+                  std::string("as informações trabalhadas neste terminal?"_cp)}))
+    return fail(kKept);
+  if (m->state == MarkerState::saving) {
+    m->state = MarkerState::editing;
+    write_marker(aux, nusu, *m);
+  }
+  return reopen(*m, command);
 }
 
 bool OpenDeclaration::discard() {
@@ -267,6 +549,10 @@ void OpenDeclaration::recompute() {
     if (!summary.find(v.name)) own.push_back(std::move(v));
   rows.store({{kRegistryTable, own}});
   keep_in_range(values_);
+  // The carnê-leão grid as computed, so that table 12 and the DARF counts agree with it.
+  dbf::Table& grid = copy(kMonthlyTable);
+  store_grid(grid, r.monthly, cpf_);
+  read_first_row(grid, values_);
 }
 
 int OpenDeclaration::elapsed_seconds() {
@@ -300,53 +586,46 @@ int OpenDeclaration::data_size() {
 
 std::optional<SaveMarker> unfinished_declaration(const store::Settings& settings) {
   auto m = read_marker(aux_folder(settings), settings.NUSU);
-  if (m && m->state == MarkerState::loading) return std::nullopt;
+  if (m && (m->state == MarkerState::loading || m->state == MarkerState::written))
+    return std::nullopt;
   return m;
 }
 
 Redo finish_interrupted_save(store::Access& a, std::string* reason) {
-  const std::string aux = aux_folder(a.settings);
-  const std::string& nusu = a.settings.NUSU;
-  auto m = read_marker(aux, nusu);
-  if (!m || m->state != MarkerState::saving) return Redo::nothing;
-  auto failed = [&](const std::string& why) {
-    if (reason) *reason = why;
-    return Redo::failed;
-  };
-  if (auto wrong = check_copies(aux, nusu, m->cpf, a.clock)) return failed(*wrong);
-  {
-    std::map<int, dbf::Table> copies;
-    for (int n : copied_tables()) copies.emplace(n, open_copy(copy_stem(aux, n, nusu), n, a.clock));
-    const auto error = detail::write_back(a, *m, [&](int n) -> dbf::Table& { return copies.at(n); }, {});
-    if (error) return failed(*error);
+  const std::optional<SaveMarker> m = read_marker(aux_folder(a.settings), a.settings.NUSU);
+  if (!m) return Redo::nothing;
+  if (m->state == MarkerState::written)
+    return close_written(a, *m, reason) ? Redo::finished : Redo::failed;
+  if (m->state != MarkerState::saving) return Redo::nothing;
+  if (opened_elsewhere(a, *m)) {
+    const std::vector<std::string> lines = {
+        std::string("A gravação da declaração do CPF "_cp) + masked(m->cpf) +
+            std::string(" foi interrompida"_cp),
+        std::string("e ela foi aberta ou gravada depois em outro terminal."_cp),
+        std::string("As informações deste terminal ficam guardadas: o que fazer"_cp),
+        std::string("com elas será perguntado na próxima abertura."_cp)};
+    if (reason) *reason = lines[0] + " " + lines[1];
+    a.op.message_box(lines);
+    return Redo::held;
   }
-  if (m->final_save) {
-    if (!detail::set_nusuat(a, folder_path(m->folder), m->cpf, "", nusu))
-      return failed(cp850::from_utf8("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."));
-    clear_marker(aux, nusu);
-    remove_copies(aux, nusu);
-  } else {
-    m->state = MarkerState::editing;
-    write_marker(aux, nusu, *m);
-  }
-  return Redo::finished;
+  return redo(a, *m, reason);
 }
 
 bool drop_unfinished(store::Access& a, std::string* reason) {
-  if (finish_interrupted_save(a, reason) == Redo::failed) return false;
   const std::string aux = aux_folder(a.settings);
   const std::string& nusu = a.settings.NUSU;
-  if (const auto m = read_marker(aux, nusu)) {
-    if (m->state != MarkerState::loading &&
-        !detail::set_nusuat(a, folder_path(m->folder), m->cpf, "", nusu)) {
-      if (reason)
-        *reason = cp850::from_utf8("ATENÇÃO! Registro não ficou disponível. Dado não será gravado.");
-      return false;
-    }
+  std::optional<SaveMarker> m = read_marker(aux, nusu);
+  if (m && m->state == MarkerState::saving && !opened_elsewhere(a, *m)) {
+    // Half the tables may hold the new rows already: the save is finished, not dropped.
+    if (redo(a, *m, reason) == Redo::failed) return false;
+    m = read_marker(aux, nusu);
   }
-  remove_copies(aux, nusu);
-  clear_marker(aux, nusu);
-  return true;
+  return forget(a, m, reason);
+}
+
+void end_of_declaration(store::Access& a, const std::string& cpf) {
+  if (text::is_blank(cpf)) return;
+  if (!detail::clear_order(a, folder_path(a.settings.LOCARQ), cpf)) a.op.message_box({kLost});
 }
 
 }  // namespace kx::declaration

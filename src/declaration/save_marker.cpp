@@ -11,10 +11,10 @@ namespace kx::declaration {
 
 namespace {
 
-constexpr const char* kStates[] = {"loading", "editing", "saving"};
+constexpr const char* kStates[] = {"loading", "editing", "saving", "written"};
 
 std::optional<MarkerState> state_of(const std::string& word) {
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 4; ++i)
     if (word == kStates[i]) return static_cast<MarkerState>(i);
   return std::nullopt;
 }

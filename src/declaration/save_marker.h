@@ -1,7 +1,9 @@
 // The per-terminal marker of the declaration being edited: which folder and CPF the working
 // copies hold and what was being done with them. With the working copies it is a redo log: a
 // save records "saving" before it touches a shared table, so a save interrupted at any instant
-// can be finished from the copies. The file is replaced in one step (os::AtomicReplace).
+// can be finished from the copies. A load that does not edit (print, hand-over) leaves no marker
+// once its copies are built: they are scratch. The file is replaced in one step
+// (os::AtomicReplace).
 #pragma once
 
 #include <optional>
@@ -13,6 +15,7 @@ enum class MarkerState {
   loading,  // the copies are being built: they are incomplete
   editing,  // the copies hold the declaration as edited so far
   saving,   // the copies are being written back into the folder's tables
+  written,  // a final save wrote every table: only NUSUAT and the copies are left to clear
 };
 
 struct SaveMarker {

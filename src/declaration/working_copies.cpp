@@ -190,7 +190,7 @@ std::vector<std::string> rows_to_write(dbf::Table& copy, int n, const dbf::Schem
   return out;
 }
 
-void prepare_copy(dbf::Table& copy, int n) {
+void prepare_copy(dbf::Table& copy, int n, const std::function<void()>& step) {
   if (n == 4 || n == 5) {
     const char* name = save_order_field(n);
     auto rows = rows_of(copy);
@@ -199,13 +199,21 @@ void prepare_copy(dbf::Table& copy, int n) {
       return dbf::RecordView(copy.schema(), a.second).number(f) <
              dbf::RecordView(copy.schema(), b.second).number(f);
     });
-    int number = 0;
-    for (const auto& [recno, bytes] : rows) {
-      ++number;
-      copy.go_to(recno);
-      copy.set_number(name, Decimal(number * 10 < 9999 ? number * 10 : number));
+    const int count = static_cast<int>(rows.size());
+    const int factor = count * 10 < 9999 ? 10 : 1;
+    auto set = [&](size_t i, int number) {
+      copy.go_to(rows[i].first);
+      copy.set_number(name, Decimal(number));
       copy.commit();
-    }
+      if (step) step();
+    };
+    // Two passes keep the rows in the same order at every instant, so a copy left half
+    // renumbered is renumbered alike the next time: first every row below the others' numbers
+    // (-count .. -1, in order), then the final numbers from the last row back.
+    const bool stepwise = count <= 999;
+    if (stepwise)
+      for (int i = 0; i < count; ++i) set(static_cast<size_t>(i), i - count);
+    for (int i = count - 1; i >= 0; --i) set(static_cast<size_t>(i), (i + 1) * factor);
   } else if (n == 7) {
     for (const auto& [recno, bytes] : rows_of(copy)) {
       const dbf::RecordView row(copy.schema(), bytes);
@@ -214,25 +222,54 @@ void prepare_copy(dbf::Table& copy, int n) {
       copy.go_to(recno);
       copy.set_text("CPFALIEN", copy.get_text("CPF"));
       copy.commit();
+      if (step) step();
     }
   }
 }
 
+void overwrite(dbf::Table& t, std::string_view row, std::string_view keep) {
+  const dbf::RecordView view(t.schema(), row);
+  const std::string current(t.record().bytes());
+  const dbf::RecordView now(t.schema(), current);
+  for (const dbf::Field& f : t.schema().fields()) {
+    if (!keep.empty() && text::iequals(f.name, keep)) continue;
+    if (f.type == dbf::FieldType::numeric ? now.number(f) == view.number(f)
+                                          : now.bytes().substr(f.offset, f.width) ==
+                                                view.bytes().substr(f.offset, f.width))
+      continue;
+    switch (f.type) {
+      case dbf::FieldType::numeric: t.set_number(f.name, view.number(f)); break;
+      case dbf::FieldType::date: t.set_date(f.name, view.date(f)); break;
+      case dbf::FieldType::logical: t.set_logical(f.name, view.logical(f)); break;
+      default: t.set_text(f.name, view.text(f));
+    }
+  }
+  t.commit();
+}
+
 void replace_rows(dbf::Table& shared, int n, const std::string& cpf, const std::string& country,
                   const std::vector<std::string>& rows, const std::function<void()>& step) {
+  // The declaration's live rows, in record order: the copy's rows go over them in that order.
   std::vector<uint32_t> old;
   shared.set_order(1);
   if (shared.seek(seek_key(n, cpf, country), dbf::SeekMode::prefix)) {
     for (; !shared.eof() && belongs(n, shared.record(), cpf, country); shared.skip())
       old.push_back(shared.recno());
   }
-  for (uint32_t recno : old) {
-    shared.go_to(recno);
-    shared.delete_record();
+  std::sort(old.begin(), old.end());
+  size_t i = 0;
+  for (; i < rows.size() && i < old.size(); ++i) {
+    shared.go_to(old[i]);
+    overwrite(shared, rows[i]);
     if (step) step();
   }
-  for (const std::string& row : rows) {
-    shared.append(row);
+  for (; i < rows.size(); ++i) {
+    shared.append(rows[i]);
+    if (step) step();
+  }
+  for (size_t left = rows.size(); left < old.size(); ++left) {
+    shared.go_to(old[left]);
+    shared.delete_record();
     if (step) step();
   }
 }
@@ -247,17 +284,7 @@ bool write_single_row(dbf::Table& shared, const std::string& cpf, const std::str
   }
   const uint32_t recno = shared.recno();
   if (!shared.file_locked() && !shared.lock_record(recno, wait)) return false;
-  const dbf::RecordView view(shared.schema(), row);
-  for (const dbf::Field& f : shared.schema().fields()) {
-    if (!keep.empty() && text::iequals(f.name, keep)) continue;
-    switch (f.type) {
-      case dbf::FieldType::numeric: shared.set_number(f.name, view.number(f)); break;
-      case dbf::FieldType::date: shared.set_date(f.name, view.date(f)); break;
-      case dbf::FieldType::logical: shared.set_logical(f.name, view.logical(f)); break;
-      default: shared.set_text(f.name, view.text(f));
-    }
-  }
-  shared.commit();
+  overwrite(shared, row, keep);
   if (!shared.file_locked()) shared.unlock_record(recno);
   return true;
 }

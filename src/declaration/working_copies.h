@@ -55,12 +55,22 @@ std::optional<std::string> check_copies(const std::string& aux, const std::strin
 std::vector<std::string> rows_to_write(dbf::Table& copy, int n, const dbf::Schema& to);
 
 // Renumbers the order numbers of the asset (4) and debt (5) copies 10, 20, 30, ... in their
-// order (1, 2, 3, ... where ten times the number would not fit); fills an empty CPFALIEN of the
-// non-variable-income rows of the capital gains copy (7). Other tables: nothing.
-void prepare_copy(dbf::Table& copy, int n);
+// order (1, 2, 3, ... when ten times the last number would not fit); fills an empty CPFALIEN of
+// the non-variable-income rows of the capital gains copy (7). Other tables: nothing. The rows
+// keep their order at every instant, so an interrupted renumbering changes no order. Calls
+// `step` after every row changed.
+void prepare_copy(dbf::Table& copy, int n, const std::function<void()>& step = {});
 
-// In `shared` (open shared, its file lock held, CPF index active): deletes the declaration's
-// rows and appends `rows`. Calls `step` after every row deleted or appended.
+// The current record of `t` (locked, or in an exclusive open) given the field values of `row`
+// (bytes of a record of its layout), except the field `keep`. Nothing is written when the record
+// holds them already.
+void overwrite(dbf::Table& t, std::string_view row, std::string_view keep = {});
+
+// In `shared` (open shared, its file lock held, CPF index active): the declaration's live rows
+// (in record order) take `rows` in place, the surplus of `rows` is appended and the live rows
+// left over are deleted, so repeated saves of one declaration do not grow the table. A row that
+// already holds its new values is not written. Running it again after an interruption gives the
+// same rows. Calls `step` after every row written, appended or deleted.
 void replace_rows(dbf::Table& shared, int n, const std::string& cpf, const std::string& country,
                   const std::vector<std::string>& rows, const std::function<void()>& step);
 // The single row of `cpf` in the registry or the summary (`shared` open shared, CPF index

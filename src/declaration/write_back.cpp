@@ -60,33 +60,62 @@ std::optional<dbf::Table> open_table(store::Access& a, const std::string& folder
   }
 }
 
+bool lock_whole_table(store::Access& a, dbf::Table& t) {
+  if (t.try_lock_file()) return true;
+  a.op.show_waiting("Aguardando arquivo ficar disponivel");
+  const bool locked = t.lock_file(lock_wait(a));
+  a.op.clear_waiting();
+  return locked;
+}
+
+std::optional<std::string> SALVA_PARC(store::Access& a, const SaveMarker& m, int n,
+                                      dbf::Table& copy, const std::function<void()>& step) {
+  const std::string not_saved = cp850::from_utf8(" Os dados não foram salvos.");
+  const std::string in_use = "IMP" + two(n) + "15.DBF" + cp850::from_utf8(" em uso.") + not_saved;
+  a.op.show_message("Salvando IMP" + two(n));
+  std::optional<dbf::Table> t = open_table(a, folder_path(m.folder), n, Wait::retry);
+  if (!t) return in_use;
+  const std::vector<std::string> rows = rows_to_write(copy, n, t->schema());
+  if (n == kRegistryTable || n == kSummaryTable) {
+    if (rows.size() != 1)
+      return store::working_copy_name(n, "") + cp850::from_utf8(" incompleto.") + not_saved;
+    if (!write_single_row(*t, m.cpf, rows[0], lock_wait(a, kRecordWaitSeconds),
+                          n == kRegistryTable ? "NUSUAT" : ""))
+      return cp850::from_utf8("Registro não ficou disponível.") + not_saved;
+  } else {
+    if (!lock_whole_table(a, *t)) return in_use;
+    replace_rows(*t, n, m.cpf, m.country, rows, step);
+    t->unlock_all();
+  }
+  t->close();
+  if (step) step();
+  return std::nullopt;
+}
+
 std::optional<std::string> write_back(store::Access& a, const SaveMarker& m,
                                       const std::function<dbf::Table&(int)>& copy,
-                                      const std::function<void()>& step) {
-  const std::string folder = folder_path(m.folder);
-  const std::string not_saved = cp850::from_utf8(" Os dados não foram salvos.");
+                                      const std::function<void()>& step,
+                                      const std::function<void()>& table_done) {
   for (int n : saved_tables(m.rural)) {
-    a.op.show_message("Salvando IMP" + two(n));
-    std::optional<dbf::Table> t = open_table(a, folder, n, Wait::retry);
-    if (!t) return "IMP" + two(n) + "15.DBF" + cp850::from_utf8(" em uso.") + not_saved;
-    const std::vector<std::string> rows = rows_to_write(copy(n), n, t->schema());
-    if (n == kRegistryTable || n == kSummaryTable) {
-      if (rows.size() != 1)
-        return store::working_copy_name(n, "") + cp850::from_utf8(" incompleto.") + not_saved;
-      if (!write_single_row(*t, m.cpf, rows[0], lock_wait(a, kRecordWaitSeconds),
-                            n == kRegistryTable ? "NUSUAT" : ""))
-        return cp850::from_utf8("Registro não ficou disponível.") + not_saved;
-    } else {
-      if (!t->lock_file(lock_wait(a)))
-        return "IMP" + two(n) + "15.DBF" + cp850::from_utf8(" em uso.") + not_saved;
-      replace_rows(*t, n, m.cpf, m.country, rows, step);
-      t->unlock_all();
+    if (auto error = SALVA_PARC(a, m, n, copy(n), step)) {
+      a.op.clear_message();
+      return error;
     }
-    t->close();
-    if (step) step();
+    if (table_done) table_done();
   }
   a.op.clear_message();
   return std::nullopt;
+}
+
+RegistryMark registry_mark(store::Access& a, const std::string& folder, const std::string& cpf) {
+  RegistryMark mark;
+  std::optional<dbf::Table> t = open_table(a, folder, kRegistryTable, Wait::retry);
+  if (!t) return mark;
+  mark.read = true;
+  t->set_order(1);
+  mark.found = t->seek(cpf) && text::rtrim(t->get_text("CPF")) == cpf;
+  if (mark.found) mark.terminal = std::string(text::trim(t->get_text("NUSUAT")));
+  return mark;
 }
 
 bool set_nusuat(store::Access& a, const std::string& folder, const std::string& cpf,
@@ -102,6 +131,20 @@ bool set_nusuat(store::Access& a, const std::string& folder, const std::string& 
   t->commit();
   t->unlock_record(recno);
   t->close();
+  return true;
+}
+
+bool clear_order(store::Access& a, const std::string& folder, const std::string& cpf) {
+  std::optional<dbf::Table> t = open_table(a, folder, kRegistryTable, Wait::retry);
+  if (!t) return true;
+  t->set_order(1);
+  if (!t->seek(cpf) || text::rtrim(t->get_text("CPF")) != cpf) return true;
+  if (t->get_number("ORDEM") == Decimal()) return true;
+  const uint32_t recno = t->recno();
+  if (!t->lock_record(recno, lock_wait(a, kRecordWaitSeconds))) return false;
+  t->set_number("ORDEM", Decimal());
+  t->commit();
+  t->unlock_record(recno);
   return true;
 }
 

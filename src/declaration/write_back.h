@@ -27,16 +27,38 @@ enum class Wait {
 std::optional<dbf::Table> open_table(store::Access& a, const std::string& folder, int n, Wait wait);
 // A lock wait without limit that Esc gives up.
 dbf::LockWait lock_wait(store::Access& a, int seconds = 0);
+// The whole-table lock of `t` (open shared): one attempt, then the centred message "Aguardando
+// arquivo ficar disponivel" while it waits without limit; Esc gives up (false).
+bool lock_whole_table(store::Access& a, dbf::Table& t);
 
-// Writes the copies back into the tables of the marker's folder (the marker says "saving").
-// nullopt when done, otherwise what stopped it (CP850).
+// SALVA_PARC: writes the copy of table n back into the marker's folder: the registry and summary
+// rows over the CPF's row under its record lock, the other tables' rows over the CPF's rows under
+// the table's file lock (replace_rows). nullopt when done, otherwise what stopped it (CP850).
+// Calls `step` after every row written and at the end.
+std::optional<std::string> SALVA_PARC(store::Access& a, const SaveMarker& m, int n,
+                                      dbf::Table& copy, const std::function<void()>& step);
+// Writes every copy back (SALVA_PARC of each saved table, in order) into the tables of the
+// marker's folder (the marker says "saving"). `table_done` is called after each table.
 std::optional<std::string> write_back(store::Access& a, const SaveMarker& m,
                                       const std::function<dbf::Table&(int)>& copy,
-                                      const std::function<void()>& step);
+                                      const std::function<void()>& step,
+                                      const std::function<void()>& table_done = {});
+
+// The open mark of the registry row of `cpf` in `folder`.
+struct RegistryMark {
+  bool read = false;     // false: the operator gave up waiting for the registry
+  bool found = false;    // the folder has a registry row of the CPF
+  std::string terminal;  // its NUSUAT, trimmed
+};
+RegistryMark registry_mark(store::Access& a, const std::string& folder, const std::string& cpf);
 
 // Sets NUSUAT of the registry row of `cpf` to `terminal` under its record lock; with
 // `only_from` given, only when NUSUAT holds that terminal. False when the lock was not obtained.
 bool set_nusuat(store::Access& a, const std::string& folder, const std::string& cpf,
                 const std::string& terminal, std::optional<std::string> only_from = {});
+
+// Sets ORDEM of the registry row of `cpf` to 0 under its record lock (nothing written when it is
+// 0 already or there is no row). False when the lock was not obtained.
+bool clear_order(store::Access& a, const std::string& folder, const std::string& cpf);
 
 }  // namespace kx::declaration::detail

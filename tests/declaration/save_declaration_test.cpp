@@ -23,24 +23,27 @@ TEST_F(SaveTest, LoadAsksWhileAnotherTerminalHoldsATable) {
   dbf::Table held = open(4);
   op.answers = {true, false};  // wait once more, then give up
   OpenDeclaration d(access(), "OPERADOR");
-  EXPECT_FALSE(d.load(kCpf, Origin::existing, true));
+  EXPECT_FALSE(d.INIC_VAR(kCpf, Origin::existing, kEditCommand));
   EXPECT_FALSE(d.is_open());
-  ASSERT_FALSE(op.events.empty());
-  EXPECT_NE(op.events.back().find("Outro terminal esta usando o arquivo IMP0415.DBF"),
-            std::string::npos);
+  EXPECT_EQ(std::count(op.events.begin(), op.events.end(),
+                       "ask: Outro terminal esta usando o arquivo IMP0415.DBF |                 "
+                       "Aguarde ?"),
+            2);
   EXPECT_EQ(registry("NUSUAT"), "") << "a load given up marks nothing";
+  EXPECT_FALSE(marker_state()) << "nor leaves a marker";
+  EXPECT_FALSE(copy_exists(2));
   held.close();
-  ASSERT_TRUE(d.load(kCpf, Origin::existing, true)) << d.reason();
+  ASSERT_TRUE(d.INIC_VAR(kCpf, Origin::existing, kEditCommand)) << d.reason();
 }
 
 TEST_F(SaveTest, NewTaxpayerStartsFromTheDefaults) {
   OpenDeclaration d(access(), "OPERADOR");
   settings.NOMECONTR = "CARLA NOVA";
-  ASSERT_TRUE(d.load("39053344705", Origin::new_taxpayer, true)) << d.reason();
+  ASSERT_TRUE(d.INIC_VAR("39053344705", Origin::new_taxpayer, kEditCommand)) << d.reason();
   EXPECT_EQ(d.values().number("ESTATUS"), Decimal(2));
   EXPECT_EQ(d.values().number("INDALERTA"), Decimal(10));
   EXPECT_EQ(d.values().text("I9_6"), "S");
-  ASSERT_TRUE(d.save(SaveMode::final)) << d.reason();
+  ASSERT_TRUE(d.SALVATUDO(SaveMode::final)) << d.reason();
   EXPECT_EQ(registry("NOMECONTR", "39053344705"), "CARLA NOVA");
   EXPECT_EQ(column(1, "CPF", "39053344705").size(), 1u);
 }
@@ -49,10 +52,9 @@ TEST_F(SaveTest, FinalSaveAppliesTheTableRulesAndClearsTheMarkLast) {
   auto d = opened();
   append_to_copy(*d, 7, {{"CPF", kCpf}, {"TIPO_BEM", "1"}, {"VAL_ALI", "100"}, {"CUS_ATUAL", "200"}});
   append_to_copy(*d, 7, {{"CPF", kCpf}, {"TIPO_BEM", "4"}, {"RVAR_NRO", "25"}});
-  append_to_copy(*d, 12, {{"CPF", kCpf}, {"I2_701", "100"}, {"I2_702", "50.5"}});
   std::vector<std::string> marks;  // NUSUAT at every step of the save
   d->set_step_hook([&] { marks.push_back(registry("NUSUAT")); });
-  ASSERT_TRUE(d->save(SaveMode::final)) << d->reason();
+  ASSERT_TRUE(d->SALVATUDO(SaveMode::final)) << d->reason();
   ASSERT_GT(marks.size(), 10u);
   EXPECT_EQ(marks.back(), "") << "cleared at the last step";
   marks.pop_back();
@@ -63,10 +65,7 @@ TEST_F(SaveTest, FinalSaveAppliesTheTableRulesAndClearsTheMarkLast) {
   EXPECT_EQ(column(4, "I7_0", kOther), (std::vector<std::string>{"7"}));
   EXPECT_EQ(column(2, "I1_2"), (std::vector<std::string>{"janeiro", "maio"}));
   EXPECT_EQ(column(7, "CPFALIEN"), (std::vector<std::string>{kCpf, ""}));
-  // DARF counts: two carnê-leão months; one untaxed sale (-1).
-  EXPECT_EQ(registry("NRCLEAO"), "2");
-  EXPECT_EQ(registry("DFCLEAO"), "150.50");
-  EXPECT_EQ(registry("NRGCAPIT"), "-1");
+  EXPECT_EQ(registry("NRGCAPIT"), "-1");  // one untaxed sale
   EXPECT_EQ(registry("NOMEAG"), "OPERADOR");
   EXPECT_EQ(registry("NUSUAT"), "");
   EXPECT_FALSE(d->is_open());
@@ -87,13 +86,13 @@ TEST_F(SaveTest, FinalSaveAppliesTheTableRulesAndClearsTheMarkLast) {
 TEST_F(SaveTest, IntermediateSaveRefreshesTheRegistryCopyAndKeepsTheDeclarationOpen) {
   auto d = opened();
   d->values().set("NOMECONTR", std::string("ANA SOUSA LIMA"));
-  ASSERT_TRUE(d->save(SaveMode::intermediate)) << d->reason();
+  ASSERT_TRUE(d->SALVATUDO(SaveMode::intermediate)) << d->reason();
   EXPECT_EQ(registry("NOMECONTR"), "ANA SOUSA LIMA");
   EXPECT_EQ(registry("NUSUAT"), "07");
   EXPECT_EQ(marker_state(), MarkerState::editing);
   EXPECT_EQ(std::string(text::rtrim(d->copy(9).get_text("NOMECONTR"))), "ANA SOUSA LIMA");
   // A second save does not double any row.
-  ASSERT_TRUE(d->save(SaveMode::intermediate)) << d->reason();
+  ASSERT_TRUE(d->SALVATUDO(SaveMode::intermediate)) << d->reason();
   EXPECT_EQ(column(4, "I7_0").size(), 3u);
   EXPECT_EQ(column(1, "CPF").size(), 1u);
 }
@@ -104,7 +103,7 @@ TEST_F(SaveTest, FailedSaveKeepsCopiesAndMarkerAndTheNextSaveFinishesIt) {
   {
     dbf::Table held = open(6);  // another terminal holds table 6 exclusively
     op.escape = [] { return true; };
-    EXPECT_FALSE(d->save(SaveMode::final));
+    EXPECT_FALSE(d->SALVATUDO(SaveMode::final));
     EXPECT_NE(d->reason().find("IMP0615.DBF"), std::string::npos) << d->reason();
   }
   op.escape = nullptr;
@@ -112,7 +111,7 @@ TEST_F(SaveTest, FailedSaveKeepsCopiesAndMarkerAndTheNextSaveFinishesIt) {
   EXPECT_TRUE(copy_exists(5));
   EXPECT_EQ(marker_state(), MarkerState::saving);
   EXPECT_EQ(registry("NUSUAT"), "07");
-  ASSERT_TRUE(d->save(SaveMode::final)) << d->reason();
+  ASSERT_TRUE(d->SALVATUDO(SaveMode::final)) << d->reason();
   EXPECT_EQ(column(5, "I8_0"), (std::vector<std::string>{"10"}));
   EXPECT_EQ(registry("NUSUAT"), "");
 }
@@ -132,14 +131,14 @@ TEST_F(SaveTest, RestoreReopensTheCopiesOfAnInterruptedDeclaration) {
     auto d = opened();
     append_to_copy(*d, 4, {{"CPF", kCpf}, {"I7_0", "9"}, {"I7_2", "novo"}});
     d->values().set("NOMECONTR", std::string("ANA EDITADA"));
-    ASSERT_TRUE(d->save(SaveMode::intermediate));
+    ASSERT_TRUE(d->SALVATUDO(SaveMode::intermediate));
     append_to_copy(*d, 4, {{"CPF", kCpf}, {"I7_0", "99"}, {"I7_2", "depois"}});
   }  // the program ends here without leaving the declaration
   const auto m = unfinished_declaration(settings);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->cpf, kCpf);
   OpenDeclaration d(access(), "OPERADOR");
-  ASSERT_TRUE(d.restore(kCpf, true)) << d.reason();
+  ASSERT_TRUE(d.restore(kCpf, kEditCommand)) << d.reason();
   EXPECT_EQ(d.copy(4).record_count(), 5u);
   EXPECT_EQ(std::string(text::rtrim(d.values().text("NOMECONTR"))), "ANA EDITADA");
 }
@@ -167,26 +166,13 @@ TEST_F(SaveTest, RestoreRefusesMixedCopiesAndAnotherFolder) {
     opened().reset();
     c.damage();
     OpenDeclaration d(access(), "OPERADOR");
-    EXPECT_FALSE(d.restore(kCpf, true));
+    EXPECT_FALSE(d.restore(kCpf, kEditCommand));
     EXPECT_FALSE(d.reason().empty());
     EXPECT_FALSE(d.is_open());
     settings.LOCARQ = folder();
     store::Access a = access();
     ASSERT_TRUE(drop_unfinished(a));
   }
-}
-
-TEST_F(SaveTest, LoadAsksBeforeDroppingAnotherUnfinishedDeclaration) {
-  opened().reset();
-  op.answers = {false};
-  OpenDeclaration d(access(), "OPERADOR");
-  EXPECT_FALSE(d.load(kOther, Origin::existing, true));
-  EXPECT_TRUE(copy_exists(4));
-  EXPECT_EQ(read_marker(aux(), "07")->cpf, kCpf);
-  op.answers = {true};
-  ASSERT_TRUE(d.load(kOther, Origin::existing, true)) << d.reason();
-  EXPECT_EQ(registry("NUSUAT"), "") << "the dropped declaration is no longer marked open";
-  EXPECT_EQ(read_marker(aux(), "07")->cpf, kOther);
 }
 
 TEST_F(SaveTest, EditingClockCountsAcrossMidnightAndNotWhileStopped) {

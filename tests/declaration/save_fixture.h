@@ -2,8 +2,10 @@
 // layer's access for terminal "07", for the tests of loading and saving one declaration.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "folder_fixture.h"
 #include "../store/operator_script.h"
@@ -38,8 +40,44 @@ class SaveTest : public WorkFolderTest {
   store::Access access() { return {workspace, settings, op, clock, {}}; }
   std::unique_ptr<OpenDeclaration> opened(const std::string& cpf = kCpf) {
     auto d = std::make_unique<OpenDeclaration>(access(), "OPERADOR");
-    EXPECT_TRUE(d->load(cpf, Origin::existing, true)) << d->reason();
+    EXPECT_TRUE(d->INIC_VAR(cpf, Origin::existing, kEditCommand)) << d->reason();
     return d;
+  }
+  // The declaration of `cpf` opened for editing, an asset `asset` added to its copy, and the
+  // program ended there (the copies and the marker stay).
+  void interrupted(const std::string& asset, const std::string& cpf = kCpf) {
+    auto d = opened(cpf);
+    append_to_copy(*d, 4, {{"CPF", cpf}, {"I7_0", "9"}, {"I7_2", asset}});
+  }
+  // The same, with a final save stopped right after the marker says "saving".
+  void save_interrupted(const std::string& asset, const std::string& cpf = kCpf) {
+    auto d = opened(cpf);
+    append_to_copy(*d, 4, {{"CPF", cpf}, {"I7_0", "9"}, {"I7_2", asset}});
+    d->set_step_hook([this] {
+      if (marker_state() == MarkerState::saving) throw std::runtime_error("stopped");
+    });
+    EXPECT_FALSE(d->SALVATUDO(SaveMode::final));
+    EXPECT_EQ(marker_state(), MarkerState::saving);
+  }
+  // Another terminal ("08", same folders) opens `cpf`, adds the asset and saves.
+  void saved_on_terminal_08(const std::string& asset, const std::string& cpf = kCpf) {
+    store::Settings other = settings;
+    other.NUSU = "08";
+    store::Workspace slots;
+    store::testing::ScriptedOperator quiet;
+    {
+      OpenDeclaration d({slots, other, quiet, clock, {}}, "OUTRO");
+      ASSERT_TRUE(d.INIC_VAR(cpf, Origin::existing, kEditCommand)) << d.reason();
+      append_to_copy(d, 4, {{"CPF", cpf}, {"I7_0", "8"}, {"I7_2", asset}});
+      ASSERT_TRUE(d.SALVATUDO(SaveMode::final)) << d.reason();
+    }
+    slots.close_all();
+  }
+  // The assets of `cpf` in the folder, sorted.
+  std::vector<std::string> assets(const std::string& cpf = kCpf) {
+    auto out = column(4, "I7_2", cpf);
+    std::sort(out.begin(), out.end());
+    return out;
   }
 
   // The values of `field` in the rows of `cpf` in table n of the folder, in record order.
