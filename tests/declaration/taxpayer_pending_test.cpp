@@ -63,7 +63,7 @@ TEST_F(TaxpayerPendingTest, AnInterruptedDeclarationCanStillBeRestoredAfterwards
     for (const char* cpf : {"52998224725", "39053344705"})
       add_row(f.workspace.table(1), {{"CPF", cpf}});
     OpenDeclaration d(f.session.access(), "OPERADOR");
-    ASSERT_TRUE(d.load("52998224725", Origin::existing, true)) << d.reason();
+    ASSERT_TRUE(d.INIC_VAR("52998224725", Origin::existing, 11)) << d.reason();
     add_row(d.copy(11), {{"CPF", "52998224725"}, {"OBSERV", "Nota ainda não salva"}});
   }  // the program stops here without leaving the declaration
   for (const char* typed : {"3905334470", "5299822472"}) {
@@ -73,7 +73,7 @@ TEST_F(TaxpayerPendingTest, AnInterruptedDeclarationCanStillBeRestoredAfterwards
     GET_CODIGO(f.session, 11, {});
     EXPECT_TRUE(seen("Pendências"));
     OpenDeclaration restored(f.session.access(), "OPERADOR");
-    ASSERT_TRUE(restored.restore("52998224725", true)) << restored.reason();
+    ASSERT_TRUE(restored.restore("52998224725", 11)) << restored.reason();
     std::vector<std::string> notes = notes_of(restored);
     std::sort(notes.begin(), notes.end());
     EXPECT_EQ(notes, (std::vector<std::string>{"Falta informe do banco",
