@@ -109,12 +109,7 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
     values_.set("NUSUAT", nusu);
     values_.set("NOMEAG", operator_name_);
 
-    // The registry row keeps the tax withheld in total and the tax paid less the tax on
-    // accumulated income taxed on its own.
-    DeclarationValues registry = values_;
-    registry.set("I13_27", values_.number("I13_27") + values_.number("I13_28"));
-    registry.set("I13_35", values_.number("I13_35") - values_.number("I13_34"));
-    write_copy_row(kRegistryTable, registry);
+    store_registry();
     step();
     write_copy_row(kSummaryTable, values_);
     if (rural) write_copy_row(kRuralResultTable, values_);
@@ -200,5 +195,14 @@ void OpenDeclaration::log_usage(int begun, int ended) {
 }
 
 void OpenDeclaration::store_summary() { write_copy_row(kSummaryTable, values_); }
+
+void OpenDeclaration::store_registry() {
+  // The registry row keeps the tax withheld in total and the tax paid less the tax on
+  // accumulated income taxed on its own.
+  DeclarationValues registry = values_;
+  registry.set("I13_27", values_.number("I13_27") + values_.number("I13_28"));
+  registry.set("I13_35", values_.number("I13_35") - values_.number("I13_34"));
+  write_copy_row(kRegistryTable, registry);
+}
 
 }  // namespace kx::declaration

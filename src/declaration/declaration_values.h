@@ -3,6 +3,7 @@
 // of the same name. Screens bind their fields to these values; saving writes them back.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@
 #include "ui/value.h"
 
 namespace kx::declaration {
+
+// REC_MENSAL, the monthly display of the carnê-leão grid: rows 1..12 and "Totais"; columns the
+// month label ("01-Jan"), the seven amounts I2_1mm..I2_7mm ("@Ez 9999,999.99", blank for 0) and
+// a ninth left blank.
+using MonthlyDisplay = std::array<std::array<std::string, 9>, 13>;
 
 class DeclarationValues {
  public:

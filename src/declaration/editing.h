@@ -31,9 +31,11 @@ class FolderEditing : public EditorServices {
   void store_summary() override {
     if (open_) open_->store_summary();
   }
+  void store_registry() override {
+    if (open_) open_->store_registry();
+  }
   int dependants() override;
-  // The monthly display of the open declaration's carnê-leão grid (REC_MENSAL).
-  MonthlyDisplay& REC_MENSAL() { return open_ ? open_->REC_MENSAL() : no_months_; }
+  MonthlyDisplay& REC_MENSAL() override { return open_ ? open_->REC_MENSAL() : no_months_; }
 
  private:
   bool told(bool ok);

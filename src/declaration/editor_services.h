@@ -44,9 +44,10 @@ class EditorServices {
   virtual void store_summary() = 0;
   // Rows of the dependants table of the open declaration.
   virtual int dependants() = 0;
-  // Writes the registry values into the working copy of the registry table. Does nothing
-  // unless the data side keeps that copy.
-  virtual void store_registry() {}
+  // Writes the registry values into the working copy of the registry table.
+  virtual void store_registry() = 0;
+  // The monthly display of the open declaration's carnê-leão grid.
+  virtual MonthlyDisplay& REC_MENSAL() = 0;
   // Refreshes the consistency check's notes of the open declaration in their working copy.
   // Does nothing unless the data side has the check.
   virtual void refresh_notes() {}

@@ -30,10 +30,7 @@ namespace kx::declaration {
 inline constexpr int kEditCommand = 11;
 inline constexpr int kFirstOutputCommand = 61;
 
-// REC_MENSAL: the monthly display of the grid row in the values, rows 1..12 and "Totais", columns
-// the month label ("01-Jan"), the seven amounts I2_1mm..I2_7mm ("@Ez 9999,999.99", blank for 0)
-// and a ninth left blank.
-using MonthlyDisplay = std::array<std::array<std::string, 9>, 13>;
+// REC_MENSAL (MonthlyDisplay) of the grid row in the values.
 MonthlyDisplay monthly_display(const DeclarationValues& values);
 // FX_RT of a monthly display: the totals row of `column` (2..8) := the sum of rows 1..12.
 void FX_RT(MonthlyDisplay& list, int column);
@@ -88,8 +85,10 @@ class OpenDeclaration {
   // The working copy of table n (1..20 but 13), open in slot n + 20.
   dbf::Table& copy(int n);
 
-  // Writes the summary values into the summary table's working copy.
+  // Writes the summary values into the summary table's working copy, and the registry values
+  // (as a save stores them) into the registry's.
   void store_summary();
+  void store_registry();
   // The full recomputation: the computation's results into the values, and its monthly
   // carnê-leão grid into the grid's working copy (the grid row in the values read again).
   void recompute();

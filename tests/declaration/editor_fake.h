@@ -50,6 +50,7 @@ class FakeServices : public EditorServices {
   void store_registry() override { stored.push_back("registry"); }
   void refresh_notes() override { ++notes_refreshed; }
   int dependants() override { return deps; }
+  MonthlyDisplay& REC_MENSAL() override { return months; }
 
   // The next call of `what` ("save 0", "save 1", "store_summary") throws, once.
   void fail_if(const std::string& what) {
@@ -57,6 +58,7 @@ class FakeServices : public EditorServices {
   }
 
   DeclarationValues v;
+  MonthlyDisplay months;
   std::deque<CpfChoice> prompts;
   std::deque<bool> save_results;
   std::vector<std::string> loads;

@@ -97,6 +97,21 @@ TEST_F(SaveTest, IntermediateSaveRefreshesTheRegistryCopyAndKeepsTheDeclarationO
   EXPECT_EQ(column(1, "CPF").size(), 1u);
 }
 
+// The calculation screen stores the single rows into their copies (a restore then brings them
+// back); the registry copy holds the totals as a save writes them.
+TEST_F(SaveTest, StoringTheSingleRowsWritesThemIntoTheirCopies) {
+  auto d = opened();
+  d->values().set("NOMECONTR", std::string("ANA SOUSA LIMA"));
+  d->values().set("I13_27", *Decimal::parse("100.00"));
+  d->values().set("I13_28", *Decimal::parse("20.00"));
+  d->store_summary();
+  d->store_registry();
+  EXPECT_EQ(std::string(text::rtrim(d->copy(9).get_text("NOMECONTR"))), "ANA SOUSA LIMA");
+  EXPECT_EQ(d->copy(9).get_number("I13_27"), *Decimal::parse("120.00"));
+  EXPECT_EQ(d->copy(1).get_number("I13_27"), *Decimal::parse("100.00"));
+  EXPECT_EQ(registry("NOMECONTR"), "ANA SOUSA");  // the folder keeps the saved row
+}
+
 TEST_F(SaveTest, FailedSaveKeepsCopiesAndMarkerAndTheNextSaveFinishesIt) {
   auto d = opened();
   append_to_copy(*d, 5, {{"CPF", kCpf}, {"I8_0", "1"}, {"I8_2", "divida"}});
