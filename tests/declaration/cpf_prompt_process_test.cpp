@@ -3,7 +3,8 @@
 
 #include "../os/child.h"
 #include "declaration/cpf_prompt.h"
-#include "declaration/work_folder.h"
+#include "declaration/open_declaration.h"
+#include "../store/operator_script.h"
 #include "taxpayer_fixture.h"
 
 namespace kx::declaration {
@@ -16,16 +17,16 @@ class CpfPromptProcessTest : public testing::TaxpayerScreenTest {};
 
 TEST_F(CpfPromptProcessTest, ADeclarationOpenOnAnotherTerminalIsWarnedOfButCanBeOpened) {
   add("52998224725", "ZELIA PRADO");
-  const std::string folder = f.globals.ROTADEF;
-  // Terminal 03 marks the declaration open, as opening it for editing does, and keeps running.
+  const store::Globals here = f.globals;
+  // Terminal 03 opens the declaration for editing, which marks it open, and keeps running.
   Child terminal03([&](const Channel& ch) {
     VirtualClock clock{DateTime{*Date::from_ymd(2015, 3, 2), 10, 0, 0}};
-    dbf::Table registry = open_declaration_table(folder, 9, dbf::OpenMode::shared, clock);
-    if (!registry.seek("52998224725") || !registry.lock_record(registry.recno(), {2000, 50, {}}))
-      return 1;
-    registry.set_text("NUSUAT", "03");
-    registry.commit();
-    registry.unlock_all();
+    store::Settings settings = here;
+    settings.NUSU = "03";
+    store::Workspace workspace;
+    store::testing::ScriptedOperator op;
+    OpenDeclaration d(store::Access{workspace, settings, op, clock, {}}, "OPERADOR 03");
+    if (!d.INIC_VAR("52998224725", Origin::existing, kEditCommand)) return 1;
     ch.send('m');
     return ch.receive() == 'q' ? 0 : 2;
   });
