@@ -155,7 +155,7 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
   write_marker(aux, nusu, marker);
   step();
   if (!detail::set_nusuat(a_, detail::folder_path(folder_), cpf_, "", nusu))
-    return fail(std::string("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp));
+    return fail(std::string(store::kRecordNotSaved));
   step();
   clear_marker(aux, nusu);
   close_copies();

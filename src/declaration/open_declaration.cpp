@@ -10,6 +10,7 @@
 #include "declaration/work_folder.h"
 #include "declaration/working_copies.h"
 #include "declaration/write_back.h"
+#include "store/access_lock.h"
 #include "store/folder.h"
 #include "store/layout.h"
 #include "tax/compute.h"
@@ -104,7 +105,7 @@ void read_first_row(dbf::Table& copy, DeclarationValues& v) {
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-const std::string kLost{"ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp};
+const std::string kLost{store::kRecordNotSaved};
 const std::string kKept{"Declaração interrompida mantida para recuperação."_cp};
 
 std::string masked(const std::string& cpf) { return ui::transform(cpf, "@R 999.999.999-99"); }

@@ -5,6 +5,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/row_values.h"
+#include "store/access_lock.h"
 #include "store/catalogue.h"
 
 namespace kx::declaration {
@@ -117,8 +118,7 @@ uint32_t FolderRows::lock_row(int n) {
   for (const auto& [table, record] : locked_)
     if (table == n && record == recno) return recno;
   if (!t->lock_record(recno, record_wait()))
-    throw StoreError(StoreError::Kind::not_locked,
-                     cp("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."));
+    throw StoreError(StoreError::Kind::not_locked, std::string(store::kRecordNotSaved));
   locked_.emplace_back(n, recno);
   return recno;
 }

@@ -10,12 +10,10 @@ namespace {
 
 constexpr int64_t kRetryMs = 500;
 // The texts differ on purpose: each is the one its operation has always shown.
-constexpr std::string_view kRecordNotSaved =
+constexpr std::string_view kRecordLockNotSaved =
     "ATENÇÃO! Registro não ficou disponível. Dado nÃo será gravado."_cp;
 constexpr std::string_view kFileNotSaved =
     "ATENÇÃO! Registro não ficou disponÍvel. Dado não será gravado."_cp;
-constexpr std::string_view kAppendNotSaved =
-    "ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp;
 
 // A single attempt (a negative timeout is used up from the start).
 const dbf::LockWait kOnce{-1, kRetryMs, {}};
@@ -45,7 +43,7 @@ bool REC_LOCK(Access& a, int seconds) {
                     open.alias);
   const bool locked = t.lock_record(recno, waiting(a, seconds, true));
   a.op.clear_message();
-  return locked || give_up(a, kRecordNotSaved);
+  return locked || give_up(a, kRecordLockNotSaved);
 }
 
 bool FIL_LOCK(Access& a, std::optional<int> seconds) {
@@ -61,11 +59,11 @@ bool FIL_LOCK(Access& a, std::optional<int> seconds) {
 bool ADD_REC(Access& a, std::optional<int> seconds) {
   dbf::Table& t = a.workspace.current_table().table;
   if (t.append_blank(kOnce) != 0) return true;
-  if (!seconds) return give_up(a, kAppendNotSaved);
+  if (!seconds) return give_up(a, kRecordNotSaved);
   a.op.show_message("Aguardando registro ficar disponível"_cp);
   const bool appended = t.append_blank(waiting(a, *seconds, *seconds != 0)) != 0;
   a.op.clear_message();
-  return appended || give_up(a, kAppendNotSaved);
+  return appended || give_up(a, kRecordNotSaved);
 }
 
 }  // namespace kx::store

@@ -4,10 +4,17 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
+
+#include "base/cp850.h"
 
 #include "store/access.h"
 
 namespace kx::store {
+
+// The message of a write skipped because its record could not be locked.
+inline constexpr std::string_view kRecordNotSaved =
+    "ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp;
 
 // Locks the current record, waiting up to `seconds` (0: without limit) with the message
 // "Aguardando registro ficar disponivel no arquivo " + alias; Esc gives up.
