@@ -234,9 +234,9 @@ void marking_list(entry::Session& s, int list, std::string_view mark_heading) {
                                            : layout.status_order);
         if (!b.position(at, b.column())) b.first_row();
         b.refresh();
-      } else if (key == kAltEquals || key == kAltPadPlus || key == kAltMinus ||
-                 key == kAltPadMinus) {
-        const bool marking = key == kAltEquals || key == kAltPadPlus;
+      } else if (key == ui::key::kAltEquals || key == ui::key::kAltPadPlus ||
+                 key == ui::key::kAltMinus || key == ui::key::kAltPadMinus) {
+        const bool marking = key == ui::key::kAltEquals || key == ui::key::kAltPadPlus;
         std::function<bool()> wanted;
         if (marking && layout.mark_all_needs_quotas) wanted = [&t] { return has_several_slips(t); };
         mark_all(s, layout.table, marking ? "S" : "N", wanted);

@@ -1,16 +1,17 @@
 // The status code check against table STATUS.
+#include <map>
 #include <string>
 
 #include "base/text.h"
 #include "declaration/lookup.h"
 #include "declaration/lookup_lists.h"
 #include "declaration/lookup_run.h"
+#include "declaration/taxpayer_screens.h"
 #include "store/access.h"
 
 namespace kx::declaration {
 namespace {
 
-constexpr int kStatusTable = 66;
 constexpr std::size_t kDescriptionWidth = 13;
 constexpr int kRegistrySlot = 9;
 constexpr int kRegistryCopySlot = 29;
@@ -18,19 +19,10 @@ constexpr int kRegistryCopySlot = 29;
 // The description of `code`, nullopt when the code is not registered (or the table cannot be
 // opened, which has been told).
 std::optional<std::string> description_of(entry::Session& s, int code) {
-  store::Access a = s.access();
-  const bool opened_here = s.workspace.held(kStatusTable) == nullptr;
-  if (opened_here && !store::ABERTURA(a, kStatusTable)) return std::nullopt;
-  dbf::Table& t = s.workspace.table(kStatusTable);
-  std::optional<std::string> out;
-  t.scan([&](uint32_t, const dbf::RecordView& r) {
-    if (r.number(*r.schema().find("COD")) != Decimal(code)) return true;
-    out = text::pad_right(r.text(*r.schema().find("DESCRICAO")), kDescriptionWidth)
-              .substr(0, kDescriptionWidth);
-    return false;
-  });
-  if (opened_here) s.workspace.close(kStatusTable);
-  return out;
+  const std::map<int, std::string> statuses = status_descriptions(s);
+  const auto found = statuses.find(code);
+  if (found == statuses.end()) return std::nullopt;
+  return text::pad_right(found->second, kDescriptionWidth).substr(0, kDescriptionWidth);
 }
 
 }  // namespace

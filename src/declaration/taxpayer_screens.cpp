@@ -25,7 +25,9 @@ dbf::Table& registry(entry::Session& s) { return s.workspace.table(kRegistry); }
 std::map<int, std::string> status_descriptions(entry::Session& s) {
   std::map<int, std::string> out;
   store::Access a = s.access();
-  if (!s.workspace.held(kStatusTable) && !store::ABERTURA(a, kStatusTable)) return out;
+  const int previous = s.workspace.current();
+  const bool opened_here = s.workspace.held(kStatusTable) == nullptr;
+  if (opened_here && !store::ABERTURA(a, kStatusTable)) return out;
   dbf::Table& t = s.workspace.table(kStatusTable);
   const dbf::Field& code = t.field("COD");
   const dbf::Field& description = t.field("DESCRICAO");
@@ -33,6 +35,8 @@ std::map<int, std::string> status_descriptions(entry::Session& s) {
     out[static_cast<int>(row.number(code).to_int())] = std::string(row.text(description));
     return true;
   });
+  if (opened_here) s.workspace.close(kStatusTable);
+  s.workspace.select(previous);
   return out;
 }
 

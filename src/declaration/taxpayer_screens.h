@@ -62,9 +62,6 @@ std::map<int, std::string> status_descriptions(entry::Session& s);
 // heads the mark column of list 51 ("Elim." for the deletion, "Trans" otherwise).
 void marking_list(entry::Session& s, int list, std::string_view mark_heading = "Trans");
 
-// Keys of the marking lists (xBase numbers).
-inline constexpr int kAltEquals = 387, kAltMinus = 386, kAltPadPlus = 334, kAltPadMinus = 330;
-
 // IMPCORRIG: the corrected-tax list of the folder, made in the corrected-tax table (held
 // exclusively) and shown until Esc; refused with a message before May 2015, with an outdated
 // SELIC register or while another terminal has the table.

@@ -25,6 +25,8 @@ constexpr Named kNamed[] = {
     {"Esc", kEsc},           {"Ctrl-Home", kCtrlHome},   {"Ctrl-PgDn", kCtrlPgDn},
     {"Ctrl-PgUp", kCtrlPgUp}, {"Ctrl-Backspace", kCtrlBackspace},
     {"Shift-Tab", kShiftTab}, {"Space", ' '},
+    {"Alt-=", kAltEquals},    {"Alt--", kAltMinus},       {"Alt-Pad+", kAltPadPlus},
+    {"Alt-Pad-", kAltPadMinus},
 };
 
 }  // namespace

@@ -50,6 +50,9 @@ constexpr int ctrl(char letter) {
 }
 inline constexpr int kCopy = ctrl('C');   // copies the field being edited
 inline constexpr int kPaste = 303;        // Alt-V pastes into the field being edited
+// Alt with "=" and "-" of the main keyboard and with "+" and "-" of the keypad (a terminal that
+// sends Alt as an Esc prefix reports the keypad's "-" as the main keyboard's).
+inline constexpr int kAltEquals = 387, kAltMinus = 386, kAltPadPlus = 334, kAltPadMinus = 330;
 
 // The printable CP850 character of a key, or 0 (codes 32..255 except the Alt range).
 unsigned char character(int code);

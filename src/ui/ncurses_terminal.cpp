@@ -176,6 +176,9 @@ std::optional<Event> NcursesTerminal::read_after_escape() {
   if (status == OK && ch < 128) {
     char c = static_cast<char>(ch);
     if (int code = key::alt(c)) return Event::key(code);
+    if (c == '=') return Event::key(key::kAltEquals);
+    if (c == '-') return Event::key(key::kAltMinus);
+    if (c == '+') return Event::key(key::kAltPadPlus);
   }
   if (status == KEY_CODE_YES && ch >= KEY_F(1) && ch <= KEY_F(12)) {
     return Event::key(key::alt_f(static_cast<int>(ch - KEY_F(0))));

@@ -74,9 +74,11 @@ TEST_F(TaxpayerMarkingTest, MarkAndUnmarkEveryRow) {
     int list, key;
     const char* marks;
   } cases[] = {
-      {53, kAltEquals, "SSS"},   {53, kAltMinus, "NNN"},  {55, kAltPadPlus, "SSS"},
-      {55, kAltPadMinus, "NNN"}, {54, kAltEquals, "NSS"},  // only rows with more than one quota or
-                                                           // month
+      {53, ui::key::kAltEquals, "SSS"},
+      {53, ui::key::kAltMinus, "NNN"},
+      {55, ui::key::kAltPadPlus, "SSS"},
+      {55, ui::key::kAltPadMinus, "NNN"},
+      {54, ui::key::kAltEquals, "NSS"},  // only rows with more than one quota or month
   };
   for (const auto& c : cases) {
     run(c.list, {press(c.key), press(ui::key::kEsc)});
@@ -91,7 +93,7 @@ TEST_F(TaxpayerMarkingTest, ImportedTaxpayersCountedAndMarked) {
   add_row(imported, {{"CPF", "71428793860"}, {"NOMECONTR", "OTAVIO NUNES"}, {"ORIGEM", "DEC"}});
   add_row(imported, {{"CPF", "52998224725"}, {"NOMECONTR", "ZELIA PRADO"}});
   add_row(imported, {{"NOMECONTR", "SEM CPF"}});
-  run(56, {press(kAltEquals), press(ui::key::kEsc)});
+  run(56, {press(ui::key::kAltEquals), press(ui::key::kEsc)});
   EXPECT_TRUE(seen("Nro. de Declarações.    2"));
   EXPECT_TRUE(seen("Selecao para a importacao"));
   std::string marks;

@@ -14,6 +14,7 @@ TEST(Keys, NamesCarryTheXBaseNumbers) {
       {"Alt-F2", -31},    {"Shift-Tab", 271},  {"Alt-Q", 272},     {"Alt-W", 273},
       {"Alt-I", 279},     {"Alt-T", 276},      {"Alt-A", 286},     {"Alt-S", 287},
       {"Alt-V", 303},     {"Alt-M", 306},      {"Alt-1", 376},     {"Alt-0", 385},
+      {"Alt-=", 387},     {"Alt--", 386},      {"Alt-Pad+", 334},  {"Alt-Pad-", 330},
       {"PgDn", 3},        {"PgUp", 18},        {"Ctrl-Enter", 10}, {"Enter", 13},
       {"Esc", 27},        {"Up", 5},           {"Down", 24},       {"Left", 19},
       {"Right", 4},       {"Home", 1},         {"End", 6},         {"Ins", 22},
