@@ -34,6 +34,12 @@ std::string pad_left(std::string_view s, std::size_t width, char fill) {
   return std::string(width - cut.size(), fill).append(cut);
 }
 
+std::string strzero(long n, std::size_t width) {
+  std::string digits = std::to_string(n);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
+
 bool iequals(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(),

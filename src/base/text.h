@@ -17,5 +17,8 @@ bool iequals(std::string_view a, std::string_view b);  // ASCII case-insensitive
 std::vector<std::string_view> split(std::string_view s, char sep);
 bool is_blank(std::string_view s);
 bool all_digits(std::string_view s);  // non-empty and only 0-9
+// xBase STRZERO(n, width) of a number n >= 0: its digits with zeros before them up to `width`
+// (never cut).
+std::string strzero(long n, std::size_t width);
 
 }  // namespace kx::text

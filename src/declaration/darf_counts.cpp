@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kMonthlyGrid = 12, kGains = 7;
 
-std::string two(int m) { return (m < 10 ? "0" : "") + std::to_string(m); }
-
 Decimal number(const dbf::RecordView& row, const std::string& name) {
   const dbf::Field* f = row.schema().find(name);
   return f ? row.number(*f) : Decimal();
@@ -42,7 +40,7 @@ DarfCounts darf_counts(DeclarationRows& rows, int quotas, Decimal quota_value) {
   DarfCounts c;
   rows.visit(kMonthlyGrid, [&](const dbf::RecordView& row) {
     for (int m = 1; m <= 12; ++m) {
-      const Decimal v = number(row, "I2_7" + two(m));
+      const Decimal v = number(row, "I2_7" + text::strzero(m, 2));
       if (v > Decimal(0)) {
         ++c.NRCLEAO;
         c.DFCLEAO += v;
@@ -59,8 +57,8 @@ DarfCounts darf_counts(DeclarationRows& rows, int quotas, Decimal quota_value) {
         return;
       }
       for (int m = 1; m <= 12; ++m) {
-        const Decimal due = number(row, "IMP_DEV" + two(m));
-        gains.month[m] += due - number(row, "IMP_PAG" + two(m));
+        const Decimal due = number(row, "IMP_DEV" + text::strzero(m, 2));
+        gains.month[m] += due - number(row, "IMP_PAG" + text::strzero(m, 2));
         if (due > Decimal(0)) ++gains.counted;
       }
       return;
@@ -69,7 +67,7 @@ DarfCounts darf_counts(DeclarationRows& rows, int quotas, Decimal quota_value) {
     const Decimal line = number(row, "RVAR_NRO");
     if (line <= Decimal(24) || (day_trade && !text::is_blank(row.text(*day_trade)))) return;
     for (int m = 1; m <= 12; ++m) {
-      const Decimal received = number(row, "REC_MES" + two(m));
+      const Decimal received = number(row, "REC_MES" + text::strzero(m, 2));
       if (line == Decimal(25)) {
         variable.month[m] += received;
         if (received > Decimal(0)) ++variable.counted;

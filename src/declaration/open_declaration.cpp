@@ -103,8 +103,6 @@ void read_first_row(dbf::Table& copy, DeclarationValues& v) {
   });
 }
 
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 const std::string kLost{store::kRecordNotSaved};
 const std::string kKept{"Declaração interrompida mantida para recuperação."_cp};
 
@@ -172,7 +170,7 @@ void store_grid(dbf::Table& copy, const std::vector<tax::MonthlyRow>& grid,
     }
     for (int x = 1; x <= 7; ++x) {
       for (int mm = 1; mm <= 13; ++mm) {
-        const std::string name = "I2_" + std::to_string(x) + two(mm);
+        const std::string name = "I2_" + std::to_string(x) + text::strzero(mm, 2);
         if (copy.get_number(name) != person.at(x, mm)) copy.set_number(name, person.at(x, mm));
       }
     }
@@ -214,9 +212,9 @@ MonthlyDisplay monthly_display(const DeclarationValues& values) {
   MonthlyDisplay out;
   for (int mm = 1; mm <= 13; ++mm) {
     std::array<std::string, 9>& row = out[mm - 1];
-    row[0] = mm == 13 ? "Totais" : two(mm) + "-" + ui::TRAZ_MES(mm).substr(0, 3);
+    row[0] = mm == 13 ? "Totais" : text::strzero(mm, 2) + "-" + ui::TRAZ_MES(mm).substr(0, 3);
     for (int x = 1; x <= 7; ++x) {
-      const std::string name = "I2_" + std::to_string(x) + two(mm);
+      const std::string name = "I2_" + std::to_string(x) + text::strzero(mm, 2);
       const Decimal amount = values.has(name) ? values.number(name) : Decimal();
       row[x] = ui::transform(amount, "@Ez 9999,999.99");
     }

@@ -13,8 +13,6 @@ namespace kx::declaration::detail {
 
 namespace {
 
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 }  // namespace
 
 std::string folder_path(const std::string& cp850_folder) {
@@ -46,7 +44,7 @@ std::optional<dbf::Table> open_table(store::Access& a, const std::string& folder
       if (e.kind() != dbf::TableError::Kind::in_use) throw;
     }
     if (wait == Wait::ask) {
-      if (!a.op.ask({"Outro terminal esta usando o arquivo IMP" + two(n) + "15.DBF",
+      if (!a.op.ask({"Outro terminal esta usando o arquivo IMP" + text::strzero(n, 2) + "15.DBF",
                      "                Aguarde ?"}))
         return std::nullopt;
     } else {
@@ -71,8 +69,9 @@ bool lock_whole_table(store::Access& a, dbf::Table& t) {
 std::optional<std::string> SALVA_PARC(store::Access& a, const SaveMarker& m, int n,
                                       dbf::Table& copy, const std::function<void()>& step) {
   const std::string not_saved = cp850::from_utf8(" Os dados não foram salvos.");
-  const std::string in_use = "IMP" + two(n) + "15.DBF" + cp850::from_utf8(" em uso.") + not_saved;
-  a.op.show_message("Salvando IMP" + two(n));
+  const std::string in_use =
+      "IMP" + text::strzero(n, 2) + "15.DBF" + cp850::from_utf8(" em uso.") + not_saved;
+  a.op.show_message("Salvando IMP" + text::strzero(n, 2));
   std::optional<dbf::Table> t = open_table(a, folder_path(m.folder), n, Wait::retry);
   if (!t) return in_use;
   const std::vector<std::string> rows = rows_to_write(copy, n, t->schema());

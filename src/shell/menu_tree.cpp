@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/cp850.h"
+#include "base/text.h"
 
 namespace kx::shell {
 namespace {
@@ -248,11 +249,10 @@ const auto kTree = std::to_array<MenuEntry>({
 
 }  // namespace
 
-std::string STR(int n, int width) {
-  std::string digits = std::to_string(n);
+std::string STR(const Decimal& value, int width, int decimals) {
+  const std::string digits = value.str(decimals);
   const auto w = static_cast<std::size_t>(width);
-  if (digits.size() > w) return std::string(w, '*');
-  return std::string(w - digits.size(), ' ') + digits;
+  return digits.size() > w ? std::string(w, '*') : text::pad_left(digits, w);
 }
 
 std::span<const MenuEntry> main_menu_tree() { return kTree; }

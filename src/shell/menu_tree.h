@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/decimal.h"
 #include "ui/frame.h"
 
 namespace kx::shell {
@@ -56,8 +57,8 @@ struct MenuLabels {
   friend bool operator==(const MenuLabels&, const MenuLabels&) = default;
 };
 
-// xBase STR(n, width): right-aligned, all "*" when it does not fit.
-std::string STR(int n, int width);
+// xBase STR(value, width, decimals): right-aligned, all "*" when it does not fit.
+std::string STR(const Decimal& value, int width, int decimals = 0);
 
 // The label of `e` with the settings of `labels`; empty for an entry not shown.
 std::string menu_label(const MenuEntry& e, const MenuLabels& labels);

@@ -45,16 +45,6 @@ constexpr std::string_view kTitleDrawing[] = {
     "    └──────  └─────┘    ─┴─    ──────┘    "_cp,
 };
 
-// xBase STRZERO(n, 2).
-std::string two_digits(int n) { return text::pad_left(std::to_string(n), 2, '0'); }
-
-// xBase STR(value, width, decimals): right-aligned, all "*" when it does not fit.
-std::string STR(const Decimal& value, int width, int decimals) {
-  const std::string digits = value.str(decimals);
-  const auto w = static_cast<std::size_t>(width);
-  return digits.size() > w ? std::string(w, '*') : text::pad_left(digits, w);
-}
-
 // The widest folder the configuration record and the folder list hold.
 std::size_t folder_field_width() {
   const auto width = [](int table, std::string_view field) {
@@ -87,8 +77,8 @@ void set_calendar(store::Globals& g, Date today) {
   g.DIA = today.day();
   g.MESCALEN = today.month();
   g.ANOCALEN = today.year();
-  g.CARDIA = two_digits(g.DIA);
-  g.CARMES = two_digits(g.MESCALEN);
+  g.CARDIA = text::strzero(g.DIA, 2);
+  g.CARMES = text::strzero(g.MESCALEN, 2);
   g.CARANO = STR(g.ANOCALEN, 4);
   g.POSCALEN = "01/" + g.CARMES + "/" + g.CARANO;
   g.DIAINIC = Date::from_ymd(g.ANOCALEN, g.MESCALEN, 1)->weekday();
@@ -148,7 +138,7 @@ std::string Program::QUAL_USUR() {
   s_.screen.show_cursor(false);
   d.close();
   const auto* n = std::get_if<Decimal>(&number);
-  return two_digits(n ? static_cast<int>(n->to_int()) % 100 : 0);
+  return text::strzero(n ? static_cast<int>(n->to_int()) % 100 : 0, 2);
 }
 
 bool Program::folder_fits(std::string_view folder, std::string_view what) {

@@ -85,11 +85,6 @@ Keys declaration_keys(int n) {
   }
 }
 
-std::string two_digits(int n) {
-  std::string s = std::to_string(n);
-  return s.size() < 2 ? "0" + s : s;
-}
-
 void check_terminal(std::string_view terminal) {
   if (terminal.size() != 2 || !text::all_digits(terminal))
     throw std::invalid_argument("terminal number must be two digits: \"" + std::string(terminal) +
@@ -158,7 +153,7 @@ std::string declaration_table_name(int n, int year) {
   if (n < 1 || n > kDeclarationTables || year < 0 || year > 99)
     throw std::out_of_range("no declaration table " + std::to_string(n) + " of year " +
                             std::to_string(year));
-  return "IMP" + two_digits(n) + two_digits(year);
+  return "IMP" + text::strzero(n, 2) + text::strzero(year, 2);
 }
 
 std::string working_copy_name(int n, std::string_view terminal) {
@@ -166,7 +161,7 @@ std::string working_copy_name(int n, std::string_view terminal) {
   if (n >= kFirstWorkingCopy && n <= kLastWorkingCopy) n -= 20;
   if (n < 1 || n > kDeclarationTables)
     throw std::out_of_range("no working copy of table " + std::to_string(n));
-  return "TMP_" + two_digits(n) + std::string(terminal);
+  return "TMP_" + text::strzero(n, 2) + std::string(terminal);
 }
 
 std::string default_index_name(std::string_view table_name, int order) {

@@ -19,8 +19,6 @@ std::optional<struct stat> identity(std::string_view path) {
   return st;
 }
 
-std::string two_digits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
-
 }  // namespace
 
 std::string in_folder(std::string_view folder, std::string_view name) {
@@ -79,9 +77,9 @@ bool VEJA_ARQ(Operator& op, int count, std::string_view folder, std::string_view
               std::string_view suffix) {
   const bool one_digit = text::iequals(prefix, "MVN") || text::iequals(prefix, "IRM");
   for (int i = 1; i <= count; ++i) {
-    const std::string file = in_folder(folder, std::string(prefix) +
-                                                   (one_digit ? std::to_string(i) : two_digits(i)) +
-                                                   std::string(suffix) + ".DBF");
+    const std::string number = one_digit ? std::to_string(i) : text::strzero(i, 2);
+    const std::string file =
+        in_folder(folder, std::string(prefix) + number + std::string(suffix) + ".DBF");
     if (!os::file_exists(fs_path(file))) {
       op.message_box({std::string("Não encontrado o Arquivo "_cp) + file});
       return true;

@@ -1,10 +1,10 @@
 #include "tax/fields.h"
 
-#include <cstdio>
 #include <functional>
 #include <map>
 
 #include "base/cp850.h"
+#include "base/text.h"
 
 namespace kx::tax {
 
@@ -28,17 +28,11 @@ class FieldTable {
 
 #define KX_FIELD(NAME) t.add(#NAME, [](auto& o) -> FieldRef { return &o.NAME; })
 
-std::string two_digits(int n) {
-  char buf[4];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
-
 // A monthly family: prefix + mm for mm = 01..12.
 template <class T, class Get>
 void add_months(FieldTable<T>& t, const std::string& prefix, Get get) {
   for (int m = 1; m <= 12; ++m)
-    t.add(prefix + two_digits(m), [get, m](T& row) -> FieldRef { return &get(row)[m - 1]; });
+    t.add(prefix + text::strzero(m, 2), [get, m](T& row) -> FieldRef { return &get(row)[m - 1]; });
 }
 
 }  // namespace
@@ -123,7 +117,7 @@ std::optional<FieldRef> field(MonthlyRow& row, std::string_view name) {
     KX_FIELD(CPFDEPEN);
     for (int mm = 1; mm <= 13; ++mm)
       for (int x = 1; x <= 7; ++x)
-        t.add("I2_" + std::to_string(x) + two_digits(mm),
+        t.add("I2_" + std::to_string(x) + text::strzero(mm, 2),
               [x, mm](MonthlyRow& r) -> FieldRef { return &r.at(x, mm); });
     return t;
   }();
@@ -162,9 +156,9 @@ std::optional<FieldRef> field(Result& result, std::string_view name) {
     KX_FIELD(I13_41); KX_FIELD(I13_42); KX_FIELD(I13_43); KX_FIELD(I13_44); KX_FIELD(I13_45);
     KX_FIELD(I13_46); KX_FIELD(I13_47); KX_FIELD(I13_48); KX_FIELD(I13_49); KX_FIELD(I13_50);
     for (int n = 1; n <= 24; ++n)
-      t.add("I3_" + two_digits(n), [n](Result& r) -> FieldRef { return &r.I3[n]; });
+      t.add("I3_" + text::strzero(n, 2), [n](Result& r) -> FieldRef { return &r.I3[n]; });
     for (int n = 1; n <= 10; ++n)
-      t.add("I4_" + two_digits(n), [n](Result& r) -> FieldRef { return &r.I4[n]; });
+      t.add("I4_" + text::strzero(n, 2), [n](Result& r) -> FieldRef { return &r.I4[n]; });
     KX_FIELD(QTD_QUOTA); KX_FIELD(CARNEINSS); KX_FIELD(CARNEDEPEN); KX_FIELD(EMPREST);
     KX_FIELD(DESPDECLA); KX_FIELD(DESPADRAO); KX_FIELD(DESPINST); KX_FIELD(DESPALIM);
     KX_FIELD(CGCPAGADOR); KX_FIELD(SALDO); KX_FIELD(INDGAS); KX_FIELD(IMPPGRE);
@@ -190,12 +184,12 @@ const std::vector<std::string>& summary_result_fields() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
     for (int n = 1; n <= 24; ++n) {
-      v.push_back("I3_" + two_digits(n));
-      if (n <= 10) v.push_back("I4_" + two_digits(n));
+      v.push_back("I3_" + text::strzero(n, 2));
+      if (n <= 10) v.push_back("I4_" + text::strzero(n, 2));
     }
     v.push_back("DESPINST");
     v.push_back("DESPALIM");
-    for (int n = 1; n <= 50; ++n) v.push_back("I13_" + two_digits(n));
+    for (int n = 1; n <= 50; ++n) v.push_back("I13_" + text::strzero(n, 2));
     for (const char* name : {"QTD_QUOTA", "CARNEINSS", "CARNEDEPEN", "EMPREST", "DESPDECLA",
                              "DESPADRAO"})
       v.push_back(name);
