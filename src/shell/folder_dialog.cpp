@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kTop = 2, kLeft = 16, kBottom = 18, kRight = 73;
 constexpr int kEditRow = kBottom;
-constexpr int kFolderWidth = 80, kFolderShown = 52;
+constexpr int kFolderShown = 52;
 
 struct DialogContext {
   entry::Session& s;
@@ -40,7 +40,7 @@ std::optional<std::string> edit_line(DialogContext& c, std::string_view label, s
 // created when missing and the operator agrees.
 std::optional<std::string> ask_folder(DialogContext& c, std::string current) {
   for (;;) {
-    auto typed = edit_line(c, "Pasta: ", text::pad_right(current, kFolderWidth), "@S52");
+    auto typed = edit_line(c, "Pasta: ", text::pad_right(current, store::kFolderWidth), "@S52");
     if (!typed) return std::nullopt;
     const std::string folder = store::stored_folder(text::trim(*typed), c.s.globals.drives);
     if (folder.empty()) {

@@ -12,7 +12,6 @@
 #include "shell/password.h"
 #include "shell/update_check.h"
 #include "store/access.h"
-#include "store/catalogue.h"
 #include "store/folder.h"
 #include "store/reorg.h"
 #include "store/upgrade.h"
@@ -23,7 +22,6 @@ namespace kx::shell {
 namespace {
 
 constexpr int kRegistry = 9;
-constexpr int kFolderList = 50;
 constexpr int kAgenda = 72;
 constexpr int kTitleWindow = 7;
 constexpr std::size_t kOperatorWidth = 22;  // NOMEAG as the configuration record holds it
@@ -44,15 +42,6 @@ constexpr std::string_view kTitleDrawing[] = {
     "    │        │     │     │           │    "_cp,
     "    └──────  └─────┘    ─┴─    ──────┘    "_cp,
 };
-
-// The widest folder the configuration record and the folder list hold.
-std::size_t folder_field_width() {
-  const auto width = [](int table, std::string_view field) {
-    return static_cast<std::size_t>(store::table_entry(table, "00")->layout().find(field)->width);
-  };
-  return std::min({width(kConfigTable, "ROTADOANO"), width(kConfigTable, "DIRTRAB"),
-                   width(kFolderList, "DIRETOR")});
-}
 
 }  // namespace
 
@@ -143,7 +132,7 @@ std::string Program::QUAL_USUR() {
 
 bool Program::folder_fits(std::string_view folder, std::string_view what) {
   const std::size_t length = store::BAR_FORA(text::trim(folder)).size();
-  const std::size_t limit = folder_field_width();
+  const std::size_t limit = store::kFolderWidth;
   if (length <= limit) return true;
   return refuse({"O nome da " + std::string(what) + " tem " + std::to_string(length) +
                      std::string(" caracteres e o limite é "_cp) + std::to_string(limit) + ".",

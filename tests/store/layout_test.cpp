@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "store/folder.h"
 #include "store/layout.h"
 
 namespace kx::store {
@@ -119,6 +120,17 @@ TEST(CreationLayout, ConfigurationAndSharedSettingsRecordLengths) {
   EXPECT_EQ(creation_layout(43)->record_length(), 336);
   EXPECT_EQ(creation_layout(43)->fields().size(), 33u);
   EXPECT_EQ(creation_layout(43)->fields()[7].name, "VCTO8");
+}
+
+// The folder fields hold the folders the prompts and start-up accept, never one cut.
+TEST(CreationLayout, FolderFieldsHoldTheFolderWidth) {
+  const std::pair<int, const char*> fields[] = {
+      {42, "ROTADOANO"}, {42, "DIRTRAB"}, {42, "ROTAJAVA"}, {42, "ROTAANTER"}, {50, "DIRETOR"}};
+  for (const auto& [table, name] : fields) {
+    ASSERT_NE(creation_layout(table), nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(creation_layout(table)->find(name)->width), kFolderWidth)
+        << table << " " << name;
+  }
 }
 
 TEST(CreationLayout, ReferenceTablesAreNeverCreated) {
