@@ -100,6 +100,14 @@ std::string encode_date_and_count(Date last_update, uint32_t record_count) {
   return b;
 }
 
+DbfHeader read_header(const os::File& file) {
+  std::string bytes(kFixedHeader, '\0');
+  bytes.resize(file.pread(bytes.data(), bytes.size(), 0));
+  bytes.resize(header_length_of(bytes), '\0');
+  bytes.resize(file.pread(bytes.data(), bytes.size(), 0));
+  return parse_header(bytes);
+}
+
 std::string encode_header(const DbfHeader& h) {
   const auto& fields = h.schema.fields();
   int length = kFixedHeader + kDescriptorSize * static_cast<int>(fields.size()) + 1;

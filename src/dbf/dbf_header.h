@@ -20,6 +20,7 @@
 
 #include "base/date.h"
 #include "dbf/schema.h"
+#include "os/file.h"
 
 namespace kx::dbf {
 
@@ -57,6 +58,10 @@ int header_length_of(std::string_view first_bytes);
 // list without terminator, unknown field types, a record length that is not the sum of the
 // widths.
 DbfHeader parse_header(std::string_view bytes);
+
+// The header of the data file open in `file`, read from its start. Throws std::invalid_argument
+// as parse_header does (a file too short included); os::Error when it cannot be read.
+DbfHeader read_header(const os::File& file);
 
 // The header bytes of a new table (header length 32 + 32 * fields + 1).
 std::string encode_header(const DbfHeader& header);

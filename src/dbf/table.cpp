@@ -104,14 +104,8 @@ bool Table::Impl::open_file(const std::string& found) {
 }
 
 void Table::Impl::read_header() {
-  std::string first(kFixedHeader, '\0');
-  std::size_t n = data.pread(first.data(), first.size(), 0);
   try {
-    first.resize(n);
-    int length = header_length_of(first);
-    std::string bytes(length, '\0');
-    bytes.resize(data.pread(bytes.data(), bytes.size(), 0));
-    header = parse_header(bytes);
+    header = dbf::read_header(data);
   } catch (const std::invalid_argument& e) {
     throw TableError(TableError::Kind::damaged, path + ": " + e.what());
   }

@@ -45,12 +45,7 @@ std::optional<dbf::Table> try_open(const std::string& path, dbf::OpenMode mode, 
 // header cannot be read or is not a sound one (the table's holder may be writing it).
 std::optional<dbf::Schema> layout_in_header(const std::string& path) {
   try {
-    const os::File file = os::File::open(path, os::File::Mode::read);
-    std::string bytes(dbf::kFixedHeader, '\0');
-    bytes.resize(file.pread(bytes.data(), bytes.size(), 0));
-    bytes.resize(dbf::header_length_of(bytes), '\0');
-    bytes.resize(file.pread(bytes.data(), bytes.size(), 0));
-    return dbf::parse_header(bytes).schema;
+    return dbf::read_header(os::File::open(path, os::File::Mode::read)).schema;
   } catch (const os::Error&) {
     return std::nullopt;
   } catch (const std::invalid_argument&) {
