@@ -8,8 +8,8 @@
 #include "declaration/work_folder.h"
 #include "os/path.h"
 #include "store/access.h"
-#include "store/access_lock.h"
 #include "store/folder.h"
+#include "store/folder_marks.h"
 
 namespace kx::declaration {
 
@@ -58,31 +58,23 @@ std::optional<dbf::Table> other_registry(entry::Session& s, const std::string& f
   }
 }
 
-// The row of `folder` in the folder list gets SELEC "S" and the rows marked "S" before get "N",
-// each under its record lock (a row that stays locked keeps its mark). Nothing when the folder
-// is not in the list.
+// The row of `folder` in the folder list gets SELEC "S" and the rows marked "S" before get "N".
+// Nothing when the folder is not in the list.
 void mark_selected(entry::Session& s, const std::string& folder) {
   const int previous = s.workspace.current();
   if (!open_folder_list(s)) return;
   store::Access a = s.access();
-  dbf::Table& list = s.workspace.table(kFolderList);
-  s.workspace.select(kFolderList);
   uint32_t selected = 0;
-  for (list.go_top(); !list.eof() && selected == 0; list.skip()) {
-    const std::string listed = store::stored_folder(list.get_text("DIRETOR"), s.globals.drives);
-    if (store::same_folder(listed, folder)) selected = list.recno();
-  }
+  s.workspace.table(kFolderList).scan([&](uint32_t recno, const dbf::RecordView& row) {
+    const std::string listed =
+        store::stored_folder(row.text(*row.schema().find("DIRETOR")), s.globals.drives);
+    if (store::same_folder(listed, folder)) selected = recno;
+    return selected == 0;
+  });
   if (selected != 0) {
-    for (list.go_top(); !list.eof(); list.skip()) {
-      const bool chosen = list.recno() == selected;
-      const std::string mark(text::trim(list.get_text("SELEC")));
-      if (chosen ? mark == "S" : mark != "S") continue;
-      if (!store::REC_LOCK(a)) continue;
-      list.set_text("SELEC", chosen ? "S" : "N");
-      list.commit();
-      list.unlock_record(list.recno());
-    }
-    list.go_to(selected);
+    store::unmark_other_folders(a, selected);
+    if (text::trim(s.workspace.table(kFolderList).get_text("SELEC")) != "S")
+      store::set_folder_mark(a, selected, "S");
   }
   s.workspace.select(previous);
 }

@@ -8,6 +8,7 @@
 #include "shell/configuration.h"
 #include "store/access_lock.h"
 #include "store/folder.h"
+#include "store/folder_marks.h"
 #include "store/upgrade.h"
 #include "ui/entry_field.h"
 #include "ui/keys.h"
@@ -35,19 +36,6 @@ std::string DIRPADRAO(std::string_view home) {
   return std::string(home) + "/ProgramasRFB/IRPF2015/aplicacao/dados";
 }
 
-namespace {
-
-// Sets SELEC of row `recno` under its record lock; false when the lock is not obtained.
-bool set_mark(store::Access& a, dbf::Table& list, uint32_t recno, std::string_view mark) {
-  list.go_to(recno);
-  if (!store::REC_LOCK(a)) return false;
-  list.set_text("SELEC", mark);
-  list.unlock_all();
-  return true;
-}
-
-}  // namespace
-
 bool TROCASIM(entry::Session& s, int mode) {
   store::Access a = s.access();
   store::Globals& g = s.globals;
@@ -55,14 +43,9 @@ bool TROCASIM(entry::Session& s, int mode) {
   s.workspace.select(kFolderList);
   const bool empty = list.record_count() == 0;
   const uint32_t current = empty ? 0 : list.recno();
-  std::vector<uint32_t> unmarked;  // rows whose "S" this call took away
-  if (!empty) {
-    for (list.go_top(); !list.eof(); list.skip()) {
-      if (list.recno() == current || text::trim(list.get_text("SELEC")) != "S") continue;
-      if (set_mark(a, list, list.recno(), "N")) unmarked.push_back(list.recno());
-    }
-    list.go_to(current);
-  }
+  // The rows whose "S" this call took away.
+  const std::vector<uint32_t> unmarked =
+      empty ? std::vector<uint32_t>{} : store::unmark_other_folders(a, current);
   const std::string before_rotadoano = g.ROTADOANO, before_rota = g.ROTA,
                     before_locarq = g.LOCARQ;
   if (mode == 1) {
@@ -93,9 +76,9 @@ bool TROCASIM(entry::Session& s, int mode) {
     g.ROTA = before_rota;
     g.LOCARQ = before_locarq;
     store::MUDADIR(a, g.LOCARQ);
+    if (mode == 1 && chosen != 0) store::set_folder_mark(a, chosen, "N");
+    for (uint32_t r : unmarked) store::set_folder_mark(a, r, "S");
     s.workspace.select(kFolderList);
-    if (mode == 1 && chosen != 0) set_mark(a, list, chosen, "N");
-    for (uint32_t r : unmarked) set_mark(a, list, r, "S");
     return false;
   }
   store_configuration(s, {"ROTADOANO"});
