@@ -18,25 +18,8 @@ namespace {
 constexpr int kRegistry = 9;
 constexpr int kFolderList = 50;
 
-bool open_folder_list(entry::Session& s) {
-  store::Access a = s.access();
-  return s.workspace.held(kFolderList) || store::ABERTURA(a, kFolderList);
-}
-
-std::vector<std::string> listed_folders(entry::Session& s) {
-  const int previous = s.workspace.current();
-  std::vector<std::string> out;
-  if (open_folder_list(s)) {
-    dbf::Table& t = s.workspace.table(kFolderList);
-    const dbf::Field& folder = t.field("DIRETOR");
-    t.scan([&](uint32_t, const dbf::RecordView& row) {
-      std::string f = store::stored_folder(row.text(folder), s.globals.drives);
-      if (!f.empty()) out.push_back(std::move(f));
-      return true;
-    });
-  }
-  s.workspace.select(previous);
-  return out;
+bool open_folder_list(store::Access& a) {
+  return a.workspace.held(kFolderList) || store::ABERTURA(a, kFolderList);
 }
 
 // The folder as the file system knows it, when it exists.
@@ -62,8 +45,8 @@ std::optional<dbf::Table> other_registry(entry::Session& s, const std::string& f
 // Nothing when the folder is not in the list.
 void mark_selected(entry::Session& s, const std::string& folder) {
   const int previous = s.workspace.current();
-  if (!open_folder_list(s)) return;
   store::Access a = s.access();
+  if (!open_folder_list(a)) return;
   uint32_t selected = 0;
   s.workspace.table(kFolderList).scan([&](uint32_t recno, const dbf::RecordView& row) {
     const std::string listed =
@@ -80,6 +63,22 @@ void mark_selected(entry::Session& s, const std::string& folder) {
 }
 
 }  // namespace
+
+std::vector<std::string> listed_folders(store::Access& a) {
+  const int previous = a.workspace.current();
+  std::vector<std::string> out;
+  if (open_folder_list(a)) {
+    dbf::Table& t = a.workspace.table(kFolderList);
+    const dbf::Field& folder = t.field("DIRETOR");
+    t.scan([&](uint32_t, const dbf::RecordView& row) {
+      std::string f = store::stored_folder(row.text(folder), a.settings.drives);
+      if (!f.empty()) out.push_back(std::move(f));
+      return true;
+    });
+  }
+  a.workspace.select(previous);
+  return out;
+}
 
 bool reopen_registry(entry::Session& s) {
   if (s.workspace.held(kRegistry)) return true;
@@ -132,7 +131,8 @@ FolderSearch BUSCA_OUTRO(entry::Session& s, std::string_view variable, std::stri
   const bool spouse = cp850::upper(variable) == "M->CPFCONJU";
   const std::string wanted(text::rtrim(value));
   FolderSearch out;
-  for (const std::string& folder : listed_folders(s)) {
+  store::Access a = s.access();
+  for (const std::string& folder : listed_folders(a)) {
     if (store::same_folder(folder, s.globals.LOCARQ)) continue;
     std::optional<dbf::Table> registry = other_registry(s, folder);
     if (!registry) continue;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "entry/session.h"
 
@@ -42,6 +43,10 @@ FolderSearch BUSCA_OUTRO(entry::Session& s, std::string_view variable, std::stri
 // is told and never created; a registry that cannot be opened is told. On failure the previous
 // folder stays current with its registry open again in slot 9, and the result is false.
 bool make_folder_current(entry::Session& s, const std::string& folder);
+
+// The folders of the terminal's folder list (slot 50, opened when it is not), a folder stored in
+// Windows form mapped; the current table stays current.
+std::vector<std::string> listed_folders(store::Access& a);
 
 // Opens the registry of the current folder (LOCARQ) again in slot 9 when the slot is empty;
 // false when it cannot be opened (told).

@@ -6,6 +6,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/command_environment.h"
+#include "declaration/folder_search.h"
 #include "declaration/open_declaration.h"
 #include "declaration/tax_adapter.h"
 #include "declaration/work_folder.h"
@@ -16,22 +17,6 @@
 namespace kx::declaration {
 
 namespace {
-
-constexpr int kFolderList = 50;
-
-// The folders of the terminal's folder list (slot 50, opened when it is not).
-std::vector<std::string> listed_folders(store::Access& a) {
-  std::vector<std::string> out;
-  if (!a.workspace.held(kFolderList) && !store::ABERTURA(a, kFolderList)) return out;
-  dbf::Table& t = a.workspace.table(kFolderList);
-  const dbf::Field& folder = t.field("DIRETOR");
-  t.scan([&](uint32_t, const dbf::RecordView& row) {
-    const std::string_view f = text::trim(row.text(folder));
-    if (!f.empty()) out.emplace_back(f);
-    return true;
-  });
-  return out;
-}
 
 bool has_registry(const std::string& path) {
   return os::find_nocase(os::join_path(path, store::declaration_table_name(9) + ".DBF"))
