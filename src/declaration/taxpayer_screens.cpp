@@ -5,6 +5,7 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
+#include "declaration/folder_search.h"
 #include "entry/table_rows.h"
 #include "store/access.h"
 #include "ui/browser.h"
@@ -335,13 +336,7 @@ std::optional<LookupChoice> taxpayer_lookup(Lookup& lookup, std::string_view fie
   entry::Session& s = lookup.session();
   const std::string name = field_name(field);
   const bool opened_here = s.workspace.held(kRegistry) == nullptr;
-  if (opened_here) {
-    store::Access a = s.access();
-    const int previous = s.workspace.current();
-    const bool opened = store::ABERTURA(a, kRegistry);
-    s.workspace.select(previous);
-    if (!opened) return std::nullopt;
-  }
+  if (opened_here && !reopen_registry(s)) return std::nullopt;
   RegistryState state(s, opened_here);
   dbf::Table& t = registry(s);
   t.set_filter({});
