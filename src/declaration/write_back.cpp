@@ -1,6 +1,7 @@
 #include "declaration/write_back.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -12,6 +13,30 @@
 namespace kx::declaration::detail {
 
 namespace {
+
+// The registry of `folder` on the row of `cpf`; nullopt when it cannot be opened (given up).
+struct RegistryRow {
+  dbf::Table table;
+  bool found;  // the CPF has a row
+};
+std::optional<RegistryRow> registry_row(store::Access& a, const std::string& folder,
+                                        const std::string& cpf) {
+  std::optional<dbf::Table> t = open_table(a, folder, kRegistryTable, Wait::retry);
+  if (!t) return std::nullopt;
+  t->set_order(1);
+  const bool found = t->seek(cpf) && text::rtrim(t->get_text("CPF")) == cpf;
+  return RegistryRow{std::move(*t), found};
+}
+
+// `set` applied to the current row under its record lock; false when the lock is not obtained.
+bool write_locked(store::Access& a, dbf::Table& t, const std::function<void(dbf::Table&)>& set) {
+  const uint32_t recno = t.recno();
+  if (!t.lock_record(recno, lock_wait(a, kRecordWaitSeconds))) return false;
+  set(t);
+  t.commit();
+  t.unlock_record(recno);
+  return true;
+}
 
 }  // namespace
 
@@ -108,43 +133,27 @@ std::optional<std::string> write_back(store::Access& a, const SaveMarker& m,
 
 RegistryMark registry_mark(store::Access& a, const std::string& folder, const std::string& cpf) {
   RegistryMark mark;
-  std::optional<dbf::Table> t = open_table(a, folder, kRegistryTable, Wait::retry);
-  if (!t) return mark;
+  std::optional<RegistryRow> r = registry_row(a, folder, cpf);
+  if (!r) return mark;
   mark.read = true;
-  t->set_order(1);
-  mark.found = t->seek(cpf) && text::rtrim(t->get_text("CPF")) == cpf;
-  if (mark.found) mark.terminal = std::string(text::trim(t->get_text("NUSUAT")));
+  mark.found = r->found;
+  if (mark.found) mark.terminal = std::string(text::trim(r->table.get_text("NUSUAT")));
   return mark;
 }
 
 bool set_nusuat(store::Access& a, const std::string& folder, const std::string& cpf,
                 const std::string& terminal, std::optional<std::string> only_from) {
-  std::optional<dbf::Table> t = open_table(a, folder, kRegistryTable, Wait::retry);
-  if (!t) return false;
-  t->set_order(1);
-  if (!t->seek(cpf) || text::rtrim(t->get_text("CPF")) != cpf) return true;
-  if (only_from && text::trim(t->get_text("NUSUAT")) != *only_from) return true;
-  const uint32_t recno = t->recno();
-  if (!t->lock_record(recno, lock_wait(a, kRecordWaitSeconds))) return false;
-  t->set_text("NUSUAT", terminal);
-  t->commit();
-  t->unlock_record(recno);
-  t->close();
-  return true;
+  std::optional<RegistryRow> r = registry_row(a, folder, cpf);
+  if (!r) return false;
+  if (!r->found) return true;
+  if (only_from && text::trim(r->table.get_text("NUSUAT")) != *only_from) return true;
+  return write_locked(a, r->table, [&](dbf::Table& t) { t.set_text("NUSUAT", terminal); });
 }
 
 bool clear_order(store::Access& a, const std::string& folder, const std::string& cpf) {
-  std::optional<dbf::Table> t = open_table(a, folder, kRegistryTable, Wait::retry);
-  if (!t) return true;
-  t->set_order(1);
-  if (!t->seek(cpf) || text::rtrim(t->get_text("CPF")) != cpf) return true;
-  if (t->get_number("ORDEM") == Decimal()) return true;
-  const uint32_t recno = t->recno();
-  if (!t->lock_record(recno, lock_wait(a, kRecordWaitSeconds))) return false;
-  t->set_number("ORDEM", Decimal());
-  t->commit();
-  t->unlock_record(recno);
-  return true;
+  std::optional<RegistryRow> r = registry_row(a, folder, cpf);
+  if (!r || !r->found || r->table.get_number("ORDEM") == Decimal()) return true;
+  return write_locked(a, r->table, [](dbf::Table& t) { t.set_number("ORDEM", Decimal()); });
 }
 
 }  // namespace kx::declaration::detail
