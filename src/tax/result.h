@@ -61,6 +61,9 @@ struct Result {
   std::array<Decimal, 25> I3{};
   std::array<Decimal, 11> I4{};
   Decimal I3_04D, I3_04C;
+  // Exempt and exclusive income of the titular and of the dependants (the titular's exclusive
+  // income without the 13th salary).
+  Decimal I3_TIT, I3_DEP, I4_TIT, I4_DEP;
   // Parts and paid totals before limits.
   Decimal I13_10A, I13_10B, I13_25A, I13_25B, I13_34A, I13_34B;
   Decimal I13_11T, I13_13T, I13_14D, I13_22T, I13_22C, I13_22P, I13_24T;
@@ -83,6 +86,7 @@ struct Result {
   // Patrimony and balance.
   Decimal NTOTBANT1, NTOTDANT1, VARPATR, EMPREST, I10_1, I10_2;
   Decimal NREC, RECEITA, DESPESA, SALDO, INDGAS;
+  Decimal DESPDECL;  // the declared expenses the balance counts (declared_expenses)
   // Carnê-leão.
   Date DF_PAGTO;
   std::vector<MonthlyRow> monthly;  // titular first, then each dependant with a row

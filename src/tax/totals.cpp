@@ -166,6 +166,12 @@ void income_totals(const Declaration& d, Result& r) {
       I4[9] += row.I1_33;
       I4[10] += row.I1_34;
       r.EXGSUSP += row.I1_19 - row.I1_20;
+      if (!titular) {
+        r.I3_DEP += row.I1_29 + row.I1_30 + row.I1_15 + row.I1_17 + row.I1_37 + row.I1_16 +
+                    row.I1_23 + row.I1_31 + row.I1_13 + row.I1_14 + row.I1_24 + row.I1_25 +
+                    row.I1_26 + row.I1_27 + row.I1_28 + row.I1_9 + row.I1_18;
+        r.I4_DEP += row.I1_38 + row.I1_32 + row.I1_33 + row.I1_34;
+      }
     } else if (row.I1_1 == "A") {
       const bool titular = row.titular();
       if (row.TIPOCR == "N") {
@@ -201,6 +207,9 @@ void income_totals(const Declaration& d, Result& r) {
   for (int n = 1; n <= 24; ++n) r.I13_44 += I3[n];
   r.I13_45 = Decimal();
   for (int n = 1; n <= 10; ++n) r.I13_45 += I4[n];
+  r.I4_DEP += I4[6] + I4[7];
+  r.I3_TIT = Decimal::max(r.I13_44 - r.I3_DEP, Decimal());
+  r.I4_TIT = Decimal::max(r.I13_45 - r.I4_DEP - I4[1], Decimal());
 }
 
 }  // namespace kx::tax

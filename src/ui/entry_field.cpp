@@ -17,14 +17,13 @@ EntryField::EntryField(Screen& screen, int row, int col, Value& var, std::string
   else if (std::holds_alternative<bool>(var)) kind_ = Kind::kLogical;
   else kind_ = Kind::kText;
   load(var_);
-  first_key_ = picture_.clear_first || kind_ == Kind::kNumber;
 }
 
 bool EntryField::is_exit_key(int k) {
   switch (k) {
     case key::kEnter: case key::kEsc: case key::kUp: case key::kDown: case key::kPgUp:
     case key::kPgDn: case key::kTab: case key::kShiftTab: case key::kCtrlEnd:
-    case key::kCtrlEnter: case key::kCtrlPgUp: case key::kCtrlPgDn:
+    case key::kCtrlEnter: case key::kCtrlPgUp: case key::kCtrlPgDn: case key::kReadKilled:
       return true;
     default:
       return false;
@@ -216,6 +215,7 @@ void EntryField::assign(const Value& v) {
 int EntryField::read(KeyBindings* keys, Frame* frame, const std::set<int>* extra_exit) {
   pos_ = std::max(first_editable(), 0);
   offset_ = 0;
+  first_key_ = picture_.clear_first || kind_ == Kind::kNumber;
   if (frame) frame->set_editing(this);
   screen_.show_cursor(true);
   int exit_key = 0;
@@ -223,14 +223,15 @@ int EntryField::read(KeyBindings* keys, Frame* frame, const std::set<int>* extra
     display(true);
     Event e = screen_.wait_input();
     int k = e.code;
-    if (keys && keys->find(k)) {
-      keys->run(k);
-      continue;
-    }
     if (is_exit_key(k) || (extra_exit && extra_exit->count(k))) {
       exit_key = k;
       break;
     }
+    if (keys && keys->find(k)) {
+      keys->run(k);
+      continue;
+    }
+    if (frame && frame->menu_hot_key(k)) continue;
     switch (k) {
       case key::kLeft: {
         int p = next_editable(pos_, -1);

@@ -33,10 +33,16 @@ class EntryField : public ClipboardField {
   Value& var() { return var_; }
 
   void display(bool active);
+  // Takes the variable's value again (a rule changed it) and shows it.
+  void refresh() {
+    load(var_);
+    display(false);
+  }
   // Edits until an exit key, which it returns (Enter, Esc, Up, Down, PgUp, PgDn, Tab, Shift-Tab,
-  // Ctrl-End, Ctrl-Enter, Ctrl-PgUp, Ctrl-PgDn, and the keys of `extra_exit`). Keys with an
-  // action in `keys` run it instead. The variable gets the edited value unless the edit ended
-  // with Esc.
+  // Ctrl-End, Ctrl-Enter, Ctrl-PgUp, Ctrl-PgDn, key::kReadKilled, and the keys of `extra_exit`,
+  // even when an action is bound to them). Other keys with an action in `keys` run it instead;
+  // with a frame, Alt + a hot key of its menu bar opens that menu. The variable gets the edited
+  // value unless the edit ended with Esc.
   int read(KeyBindings* keys = nullptr, Frame* frame = nullptr, const std::set<int>* extra_exit = nullptr);
   bool changed() const { return changed_; }
 

@@ -38,7 +38,7 @@ void Form::upper_case_plain_text() {
 }
 
 void Form::display() {
-  for (auto& f : fields_) f->display(false);
+  for (auto& f : fields_) f->refresh();
 }
 
 bool Form::enabled(std::size_t i) const { return !specs_[i].when || specs_[i].when(); }
@@ -52,25 +52,35 @@ std::size_t Form::next(std::size_t i, int step) const {
 
 int Form::read(std::size_t start) {
   if (specs_.empty()) return key::kEnter;
+  Frame::ReadScope scope(frame_);
   display();
   std::size_t i = start < specs_.size() && enabled(start) ? start : next(start, 1);
   LDialog* window = frame_.LWindowActive();
   if (window) ++window->reading;
   int exit_key = key::kEnter;
-  while (i != std::string::npos) {
+  while (i != std::string::npos && !frame_.read_killed()) {
     current_ = i;
-    // A field that fails its validation is read again.
+    // A field that refuses its value is read again, and an action that killed the read meanwhile
+    // is undone: no exit but Esc carries a refused value away.
     int k;
-    do {
+    for (;;) {
       k = fields_[i]->read(&frame_.keys(), &frame_, &exit_keys_);
-    } while (k != key::kEsc && specs_[i].valid && !specs_[i].valid());
-    exit_key = k;
-    if (k == key::kEsc || k == key::kPgDn || k == key::kPgUp || k == key::kCtrlEnd || exit_keys_.count(k)) break;
+      if (k == key::kEsc) break;
+      const bool accepted = !specs_[i].valid || specs_[i].valid();
+      display();
+      if (accepted) break;
+      frame_.refuse_kill();
+    }
+    exit_key = frame_.read_killed() ? key::kReadKilled : k;
+    if (exit_key == key::kEsc || exit_key == key::kReadKilled || k == key::kPgDn ||
+        k == key::kPgUp || k == key::kCtrlEnd || exit_keys_.count(k))
+      break;
     bool back = k == key::kUp || k == key::kShiftTab;
     std::size_t n = next(i, back ? -1 : 1);
     if (back && n == std::string::npos) continue;  // Up on the first field stays there
     i = n;
   }
+  if (frame_.read_killed()) exit_key = key::kReadKilled;
   if (window) --window->reading;
   display();
   return exit_key;

@@ -3,8 +3,12 @@
 //
 // Enter, Down and Tab go to the next enabled field, Up and Shift-Tab to the previous one (every
 // exit but Esc validates first; a field that fails is read again); leaving the last field
-// forward, PgDn, PgUp and Ctrl-End end the read; so do the extra exit keys of the form. Esc ends
-// it at once, the field being edited keeping its old value.
+// forward, PgDn, PgUp and Ctrl-End end the read; so do the extra exit keys of the form, which
+// take precedence over actions bound to them. Esc ends it at once, the field being edited
+// keeping its old value. An action that kills the read (Frame::kill_read) ends it with
+// key::kReadKilled once the field being edited has accepted its value.
+//
+// Rules may change any variable: after every validation all fields show their variables again.
 #pragma once
 
 #include <functional>
@@ -37,7 +41,7 @@ class Form {
   // Gives every character field without a mask the mask "@!" (a window's lGetUpperCase).
   void upper_case_plain_text();
   std::set<int>& exit_keys() { return exit_keys_; }
-  // Shows every field.
+  // Shows every field with the current value of its variable.
   void display();
   // Reads from field `start` (0-based); returns the key that ended the read.
   int read(std::size_t start = 0);

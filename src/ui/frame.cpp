@@ -1,6 +1,7 @@
 #include "ui/frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -160,15 +161,7 @@ void Frame::LACTIVATE(bool exit_on_esc) {
     if (e->kind != EventKind::kKey) continue;
     last_key_ = e->code;
     if (keys_.run(e->code)) continue;
-    if (char a = key::alt_letter(e->code)) {
-      if (LDialog* m = visible_with_menu()) {
-        int index = m->oMenu->bar_item_for(a);
-        if (index >= 0) {
-          open_menu(index);
-          continue;
-        }
-      }
-    }
+    if (menu_hot_key(e->code)) continue;
     if (e->code == key::kEsc && w->lExitEsc) break;
   }
 }
@@ -313,6 +306,34 @@ void Frame::open_menu(int index) {
   int id = m->oMenu->pull_down(screen_, index);
   refresh_bars();
   if (id > 0) run_item(*m, id);
+}
+
+bool Frame::menu_hot_key(int key) {
+  const char a = key::alt_letter(key);
+  LDialog* m = a ? visible_with_menu() : nullptr;
+  const int index = m ? m->oMenu->bar_item_for(a) : -1;
+  if (index < 0) return false;
+  open_menu(index);
+  return true;
+}
+
+Frame::ReadScope::~ReadScope() {
+  if (--frame_.reads_ > 0) return;
+  frame_.killed_ = false;
+  frame_.undo_kill_ = nullptr;
+}
+
+void Frame::kill_read(std::function<void()> undo) {
+  if (reads_ == 0) return;
+  if (!killed_) screen_.push_keys({key::kReadKilled});
+  killed_ = true;
+  undo_kill_ = std::move(undo);
+}
+
+void Frame::refuse_kill() {
+  if (!killed_) return;
+  killed_ = false;
+  if (auto undo = std::exchange(undo_kill_, nullptr)) undo();
 }
 
 bool Frame::filter(const Event& e) {

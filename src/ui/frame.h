@@ -5,6 +5,7 @@
 // Fonts have no meaning in a terminal: the font operations exist and change nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,11 +137,32 @@ class Frame {
   // Opens the pull-down of the visible menu bar at top-level item `index` and runs the item
   // chosen. Alt + a top-level hot key opens it from the keyboard (see LACTIVATE).
   void open_menu(int index);
+  // Alt + a top-level hot key of the visible menu bar: opens its pull-down; false for other keys.
+  bool menu_hot_key(int key);
   // The one-second refresh of the status bars of windows with a timer.
   void tick();
   // Redraws the menu row and status row for the windows now shown.
   void refresh_bars();
   int last_key() const { return last_key_; }
+
+  // Reads of entry fields and lists in progress. A key or menu action that leaves the screen
+  // kills them (CLEAR GETS): the innermost read receives key::kReadKilled at once and every
+  // enclosing read sees read_killed() until the outermost one ends. A read whose field refuses
+  // the value typed calls refuse_kill(): `undo` runs and the read goes on.
+  class ReadScope {
+   public:
+    explicit ReadScope(Frame& frame) : frame_(frame) { ++frame_.reads_; }
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+   private:
+    Frame& frame_;
+  };
+  bool reading() const { return reads_ > 0; }
+  void kill_read(std::function<void()> undo = {});
+  bool read_killed() const { return killed_; }
+  void refuse_kill();
 
  private:
   friend class LDialog;
@@ -159,6 +181,9 @@ class Frame {
   ClipboardField* editing_ = nullptr;
   std::string clipboard_;
   int last_key_ = 0;
+  int reads_ = 0;
+  bool killed_ = false;
+  std::function<void()> undo_kill_;
 };
 
 }  // namespace kx::ui

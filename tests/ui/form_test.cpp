@@ -67,6 +67,45 @@ TEST_F(FormTest, ReadingMarksTheWindowSoThatItCannotBeClosed) {
   EXPECT_EQ(h.frame.window_count(), 1);
 }
 
+TEST_F(FormTest, AnActionThatKillsTheReadEndsItOnceTheFieldAcceptsItsValue) {
+  // F9 leaves the screen (as a menu choice does): with the first field empty its rule refuses,
+  // the leaving is undone and the field is read again; typed, the same key ends the read.
+  int undone = 0;
+  h.frame.keys().set(key::f(9), [&] { h.frame.kill_read([&] { ++undone; }); });
+  h.type("<F9>ok<F9>");
+  EXPECT_EQ(form.read(), key::kReadKilled);
+  EXPECT_EQ(undone, 1);
+  EXPECT_EQ(std::get<std::string>(a), "ok ");
+  EXPECT_FALSE(h.frame.read_killed());
+  // Outside a read nothing is killed and no key is left behind.
+  h.frame.kill_read();
+  h.type("<Esc>");
+  EXPECT_EQ(h.screen.wait_key(), key::kEsc);
+}
+
+TEST_F(FormTest, ExitKeysEndTheReadBeforeAnyActionBoundToThem) {
+  bool ran = false;
+  h.frame.keys().set(key::f(5), [&] { ran = true; });
+  form.exit_keys().insert(key::f(5));
+  h.type("x<F5>");
+  EXPECT_EQ(form.read(), key::f(5));
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(FormTest, FieldsShowWhatTheRulesWroteIntoOtherVariables) {
+  Form f{h.frame, 0x70, 0x1F};
+  f.add({2, 5, &a, "", {}, [this] {
+           c = std::string("Z");
+           return true;
+         }});
+  f.add({4, 5, &c, "@!", {}, {}});
+  h.type("q<Enter>");
+  h.frame.keys().set(key::f(9), [&] { EXPECT_EQ(h.text(4, 5, 3), "Z  "); });
+  h.type("<F9><Esc>");
+  f.read();
+  EXPECT_EQ(h.text(4, 5, 3), "Z  ");
+}
+
 TEST(PickList, ChoosesWithKeysLettersAndClicks) {
   ScreenHarness h;
   std::vector<std::string> items = {"Alfa", "Beta", "Gama", "Delta", "Bravo", "Eco"};
