@@ -196,6 +196,8 @@ void OpenDeclaration::log_usage(int begun, int ended) {
 
 void OpenDeclaration::store_summary() { write_copy_row(kSummaryTable, values_); }
 
+void OpenDeclaration::store_rural() { write_copy_row(kRuralResultTable, values_); }
+
 void OpenDeclaration::store_registry() {
   // The registry row keeps the tax withheld in total and the tax paid less the tax on
   // accumulated income taxed on its own.

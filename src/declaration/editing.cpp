@@ -1,6 +1,7 @@
 #include "declaration/editing.h"
 
 #include "declaration/editor.h"
+#include "declaration/screens.h"
 #include "ui/colour.h"
 
 namespace kx::declaration {
@@ -83,6 +84,8 @@ void run_declaration_command(entry::Session& s, std::function<void()> choose_fol
   {
     FolderEditing editing(s, std::move(choose_folder));
     DeclarationEditor editor(s, editing);
+    DeclarationScreens screens(s, editor, [&editing] { return editing.open(); });
+    editor.set_screen_runner([&screens](int screen, int sub) { return screens.run(screen, sub); });
     editor.DECLARA();
   }
   const int command = s.globals.OPCAO_1;

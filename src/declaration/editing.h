@@ -36,6 +36,8 @@ class FolderEditing : public EditorServices {
   }
   int dependants() override;
   MonthlyDisplay& REC_MENSAL() override { return open_ ? open_->REC_MENSAL() : no_months_; }
+  // The declaration open, or nullptr.
+  OpenDeclaration* open() { return open_ ? &*open_ : nullptr; }
 
  private:
   bool told(bool ok);

@@ -155,7 +155,17 @@ void DeclarationEditor::bind_keys(ui::KeyScope& keys) {
   }));
   keys.set(key::alt('T'), [this] {
     SAI_DA_DEC(111);
+    end_reads();
     if (window_) window_->end();
+  });
+}
+
+void DeclarationEditor::end_reads() {
+  if (!pending_ && !leaving_) return;
+  s_.frame.kill_read([this] {
+    pending_.reset();
+    leaving_ = false;
+    state_.INI = "N";
   });
 }
 
@@ -187,6 +197,7 @@ DeclarationEditor::After DeclarationEditor::edit(const CpfChoice& choice) {
   window.sbDraw({std::string(ui::kCols, ' ')});  // one part: the message and status line
   CREATEMAINMENU(window, s_.colours.CORMENU, state_.QTD_DEP > 0, [this](int code) {
     guarded([this, code] { MENU2SELECT(code); });
+    end_reads();
     if (window_) window_->end();
   });
   auto menus = editor_menus();
@@ -294,8 +305,8 @@ void DeclarationEditor::GIRO() {
     int every = s_.globals.TEMP_SAL;
     if (every >= 1 && every <= 97 && minutes >= every) SAL_DEC();
     if (k == key::f(1)) data_.store_summary();
-    GiroFlags flags = giro_flags();
-    Place next = next_place(p, k, flags);
+    Place next = pending_ ? *pending_ : next_place(p, k, giro_flags());
+    pending_.reset();
     if (p.screen == 6) state_.PVEZ = false;
     p = next;
   }

@@ -21,7 +21,7 @@ using ScreenRunner = std::function<int(int screen, int sub)>;
 
 // The open declaration's state that the screens read.
 struct EditorState {
-  int TELA = 0, OPCIR_1 = 0, ULTTECLA = 0;
+  int TELA = 0, OPCIR_1 = 0, ULTTECLA = 0, TELANT = 0;
   bool PVEZ = false;
   bool debt_half = false;       // screens 22, 23
   std::string INI = "N";        // "S" save, "I" discard, "N" not decided
@@ -56,6 +56,15 @@ class DeclarationEditor {
 
   bool leaving() const { return leaving_; }
   const EditorState& state() const { return state_; }
+  EditorState& state() { return state_; }
+  // TECLAMUDA: a screen asked for (by a key, a menu choice or a screen's rule) ends the screen
+  // shown; the sequence goes on there.
+  bool screen_asked() const { return pending_.has_value(); }
+  void ask_screen(Place p) { pending_ = p; }
+  void forget_screen() { pending_.reset(); }
+  // ESTATUS is STATRAVA: the declaration cannot be saved; the message that says so.
+  bool protected_status() const;
+  void protection_message();
 
  private:
   enum class After { kPrompt, kEnd };
@@ -71,10 +80,11 @@ class DeclarationEditor {
   void draw_screen_line();
   GiroFlags giro_flags() const;
   MenuFlags menu_flags() const;
-  bool protected_status() const;
-  void protection_message();
   std::string text(std::string_view name) const;
   void not_available();
+  // A screen asked for or the leaving decided while a field is read ends the read; when the field
+  // refuses its value both are undone.
+  void end_reads();
 
   entry::Session& s_;
   EditorServices& data_;

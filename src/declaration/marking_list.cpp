@@ -6,6 +6,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/taxpayer_screens.h"
+#include "entry/legends.h"
 #include "entry/table_rows.h"
 #include "store/access_lock.h"
 #include "ui/browser.h"
@@ -155,9 +156,7 @@ void marking_list(entry::Session& s, int list, std::string_view mark_heading) {
     dialog = s.frame.LDLGSHOW(layout.area.top, layout.area.left, layout.area.bottom,
                               layout.area.right, cp850::from_utf8(layout.title));
   const std::vector<ui::Cell> under = s.screen.save(layout.area);
-  const std::string help =
-      "[F1 Ordem Nome][F2 Ordem CPF][F3 Ordem Status][Marque com S nos nomes][Esc termina]"
-      "[Alt+ Marca todos][ALT- Desmarca]";
+  const std::string help = entry::MRODAPE(10);
   s.screen.write(24, 0, text::pad_right(help, 80).substr(0, 80),
                  ui::standard_colour(s.colours.COR_SAY));
   {

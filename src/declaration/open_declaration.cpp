@@ -10,10 +10,12 @@
 #include "declaration/work_folder.h"
 #include "declaration/working_copies.h"
 #include "declaration/write_back.h"
+#include "entry/editing_values.h"
 #include "store/access_lock.h"
 #include "store/folder.h"
 #include "store/layout.h"
 #include "tax/compute.h"
+#include "tax/fields.h"
 #include "ui/number_text.h"
 #include "ui/picture.h"
 #include "ui/text_helpers.h"
@@ -232,6 +234,7 @@ OpenDeclaration::OpenDeclaration(store::Access access, std::string operator_name
     : a_(std::move(access)), operator_name_(std::move(operator_name)) {
   for (int n : {kRegistryTable, kSummaryTable, kMonthlyTable, kRuralResultTable})
     values_.add_fields(store::declaration_layout(n));
+  values_.add_fields(entry::editing_layout());
 }
 
 OpenDeclaration::~OpenDeclaration() {
@@ -534,12 +537,12 @@ bool OpenDeclaration::discard() {
   return true;
 }
 
-void OpenDeclaration::recompute() {
+const OpenDeclaration::Computation& OpenDeclaration::recompute() {
   keep_in_range(values_);
   CopyRows rows(*this, values_);
-  const std::optional<tax::Declaration> d = read_declaration(rows);
-  const tax::Result r =
-      tax::compute(*d, tax_context({a_.clock, folder_path(a_.settings.ARQDEF)}));
+  last_.input = *read_declaration(rows);
+  last_.result = tax::compute(last_.input, tax_context({a_.clock, folder_path(a_.settings.ARQDEF)}));
+  tax::Result& r = last_.result;
   rows.store({{kSummaryTable, summary_values(r)}});
   // The registry's own results; the summary lines it copies are stored with the row.
   const dbf::Schema& summary = store::declaration_layout(kSummaryTable);
@@ -549,9 +552,13 @@ void OpenDeclaration::recompute() {
   rows.store({{kRegistryTable, own}});
   keep_in_range(values_);
   // The carnê-leão grid as computed, so that table 12 and the DARF counts agree with it.
+  for (const dbf::Field& f : entry::editing_layout().fields())
+    if (const auto ref = tax::field(r, f.name))
+      std::visit([&](auto* member) { values_.set(f.name, to_value(FieldValue(*member))); }, *ref);
   dbf::Table& grid = copy(kMonthlyTable);
   store_grid(grid, r.monthly, cpf_);
   read_first_row(grid, values_);
+  return last_;
 }
 
 int OpenDeclaration::elapsed_seconds() {

@@ -22,6 +22,8 @@
 #include "declaration/origin.h"
 #include "declaration/save_marker.h"
 #include "store/access.h"
+#include "tax/input.h"
+#include "tax/result.h"
 
 namespace kx::declaration {
 
@@ -85,13 +87,33 @@ class OpenDeclaration {
   // The working copy of table n (1..20 but 13), open in slot n + 20.
   dbf::Table& copy(int n);
 
-  // Writes the summary values into the summary table's working copy, and the registry values
-  // (as a save stores them) into the registry's.
+  // Writes the summary values into the summary table's working copy, the registry values (as a
+  // save stores them) into the registry's, the rural result values into the rural result's.
   void store_summary();
   void store_registry();
-  // The full recomputation: the computation's results into the values, and its monthly
-  // carnê-leão grid into the grid's working copy (the grid row in the values read again).
-  void recompute();
+  void store_rural();
+  // What the last computation read and produced.
+  struct Computation {
+    tax::Declaration input;
+    tax::Result result;
+  };
+  // The full recomputation: the computation's results into the values (the summary and registry
+  // fields, and the editing values named like results), and its monthly carnê-leão grid into
+  // the grid's working copy (the grid row in the values read again).
+  const Computation& recompute();
+  // INFO_CONJU: the spouse's values taken from the spouse's declaration, found in the folder of
+  // DIRCONJU (or the current one), else in the other folders of the folder list; cleared when
+  // there is no spouse CPF or neither I9_4 nor I9_5 is "S" (false). True when the values were
+  // taken or the values typed by hand stay (I9_5 "S").
+  bool INFO_CONJU();
+  // The rural activity switched to `country` (ATV_BRASIL "S" in Brazil, "N" abroad): the copies
+  // of tables 15..19 hold the rows of one activity, so the declaration is first saved (its rural
+  // rows under the activity they carry), then those copies are built again from the folder for
+  // the new activity and the rural result values read from them. A process killed meanwhile
+  // loses nothing: the folder has every row once the save ends, and copies left half built are
+  // dropped at the next opening. False with reason() when the save failed (nothing switched).
+  bool switch_rural(const std::string& country);
+  const std::string& country() const { return country_; }
   // Seconds spent on the declaration (earlier saves included); the clock stopped does not
   // count. Across midnight 86399 seconds are added.
   int elapsed_seconds();
@@ -122,8 +144,6 @@ class OpenDeclaration {
   // The values as INIC_VAR leaves them: spouse values fetched (commands below
   // kFirstOutputCommand), recomputed, REC_MENSAL filled.
   void prepare_values(int command);
-  // INFO_CONJU at load: the spouse's values taken from the spouse's declaration.
-  void INFO_CONJU();
   bool fail(std::string reason);
   bool open_copies();
   void read_values(Origin origin);
@@ -147,6 +167,7 @@ class OpenDeclaration {
   std::string cpf_, folder_, country_;
   std::string reason_;
   MonthlyDisplay rec_mensal_;
+  Computation last_;
   bool open_ = false;
   bool editing_ = false;
   bool restored_ = false;

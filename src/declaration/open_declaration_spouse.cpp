@@ -1,6 +1,7 @@
-// INFO_CONJU at the load of a declaration that fetches its spouse's values (I9_4 "S"): the
-// spouse's declaration is found in the folder recorded in DIRCONJU (or the current one), else in
-// the other folders of the folder list, and its values computed afresh are taken.
+// INFO_CONJU, at the load of a declaration that fetches its spouse's values (I9_4 "S") and as the
+// rule of the spouse form: the spouse's declaration is found in the folder recorded in DIRCONJU
+// (or the current one), else in the other folders of the folder list, and its values computed
+// afresh are taken.
 #include <filesystem>
 
 #include "base/cp850.h"
@@ -25,19 +26,22 @@ bool has_registry(const std::string& path) {
 
 }  // namespace
 
-void OpenDeclaration::INFO_CONJU() {
+bool OpenDeclaration::INFO_CONJU() {
   auto clear_values = [this] {
     for (const char* name : {"I13_1C", "I13_2C", "I13_3C", "I13_4C", "I13_5C", "I9_2", "I9_3",
                              "I13_43"})
       if (values_.has(name)) values_.set(name, Decimal());
   };
   const std::string spouse(text::trim(values_.text("CPFCONJU")));
-  if (spouse.empty() || spouse == cpf_) {
+  const bool fetch = text::trim(values_.text("I9_4")) == "S";
+  const bool typed = text::trim(values_.text("I9_5")) == "S";
+  if (spouse.empty() || spouse == cpf_ || (!fetch && !typed)) {
     clear_values();
     values_.set("I9_4", std::string("N"));
-    return;
+    return false;
   }
-  if (text::trim(values_.text("I9_5")) == "S") {
+  if (typed) {
+    if (!fetch) return true;
     values_.set("I9_5", std::string("N"));
     clear_values();
   }
@@ -82,7 +86,7 @@ void OpenDeclaration::INFO_CONJU() {
           clear_values();
           values_.set("I9_4", std::string("N"));
           values_.set("I9_6", std::string("S"));
-          return;
+          return false;
       }
       if (!store::same_folder(folder, current)) {
         values_.set("DIRCONJU", folder);
@@ -91,21 +95,22 @@ void OpenDeclaration::INFO_CONJU() {
         } catch (const StoreError&) {
         }
       }
-      return;
+      return true;
     } catch (const StoreError& e) {
       a_.op.message_box({e.what()});
       values_.set("I9_4", std::string("N"));
       values_.set("I9_6", std::string("S"));
-      return;
+      return false;
     } catch (const dbf::TableError& e) {
       a_.op.message_box({e.what()});
-      return;
+      return false;
     } catch (const FolderError&) {
       continue;
     }
   }
   a_.op.message_box(
       {std::string("ATENÇÃO!CPF do conjuge não foi localizado nenhuma pasta."_cp)});
+  return false;
 }
 
 }  // namespace kx::declaration

@@ -73,9 +73,11 @@ std::optional<dbf::Table> open_table(store::Access& a, const std::string& folder
                      "                Aguarde ?"}))
         return std::nullopt;
     } else {
-      if (!waiting) a.op.show_waiting("Aguardando outro Terminal carregar dados...");
+      if (!waiting)
+        a.op.show_waiting(wait == Wait::retry ? "Aguardando outro Terminal carregar dados..."
+                                              : "Aguardando outro terminal carregar dados...");
       waiting = true;
-      if (a.op.escape_pressed()) {
+      if (wait == Wait::retry && a.op.escape_pressed()) {
         a.op.clear_waiting();
         return std::nullopt;
       }

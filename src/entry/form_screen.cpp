@@ -26,9 +26,9 @@ bool frame_char(unsigned char c) {
   }
 }
 
-bool ends_screen(int k, const std::set<int>& exits) {
+bool ends_read(int k, const std::set<int>& ends) {
   return k == key::kEsc || k == key::kReadKilled || k == key::kPgUp || k == key::kPgDn ||
-         screen_keys().count(k) || exits.count(k);
+         ends.count(k);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void FormScreen::show() {
   }
 }
 
-int FormScreen::read(const std::set<int>& exits) {
+int FormScreen::read(const std::set<int>& ends) {
   std::vector<const FormField*> fields;
   for (const FormField& f : form_.fields)
     if (f.when == Cond::always || hooks_.holds(f.when)) fields.push_back(&f);
@@ -128,7 +128,7 @@ int FormScreen::read(const std::set<int>& exits) {
     ui::Frame::ReadScope scope(s_.frame);
     for (;;) {
       const int k = s_.screen.wait_key();
-      if (ends_screen(k, exits)) return k;
+      if (ends_read(k, ends)) return k;
       if (s_.frame.keys().run(k) || s_.frame.menu_hot_key(k)) {
         if (s_.frame.read_killed()) return key::kReadKilled;
       }
@@ -151,8 +151,7 @@ int FormScreen::read(const std::set<int>& exits) {
     };
     form.add({row(f.at), col(f.at), &v, std::string(f.mask), when, valid});
   }
-  form.exit_keys() = screen_keys();
-  form.exit_keys().insert(exits.begin(), exits.end());
+  form.exit_keys() = ends;
   return form.read();
 }
 

@@ -20,6 +20,10 @@ namespace kx::entry {
 
 enum class Phase { enable, valid };
 
+// The keys that end a screen besides Esc: Tab, Shift-Tab, F1-F12, Alt-F1 and Alt-F2 (a screen key
+// ends the screen; the editor then shows the screen it asks for).
+const std::set<int>& screen_keys();
+
 struct FormHooks {
   // The value named (declaration values and editing values); nullptr when there is none.
   std::function<ui::Value*(std::string_view name)> value;
@@ -42,11 +46,11 @@ class FormScreen {
   void draw();
   // Writes every shown value whose condition holds, in the window's third colour.
   void show();
-  // Reads the fields, from the first enabled one. Ends on Esc, Tab, Shift-Tab, the screen keys
-  // (F1-F12, Alt-F1, Alt-F2), PgUp, PgDn, a killed read (ui::key::kReadKilled), the keys of
-  // `exits`, or Enter on the last field; returns that key. A form without fields waits for one
+  // Reads the fields, from the first enabled one. Ends on Esc, PgUp, PgDn, a killed read
+  // (ui::key::kReadKilled), the keys of `ends` (they end the read even when an action is bound
+  // to them), or Enter on the last field; returns that key. A form without fields waits for one
   // of those keys.
-  int read(const std::set<int>& exits = {});
+  int read(const std::set<int>& ends = screen_keys());
   // Restores what lay under the window.
   void close();
 
@@ -67,9 +71,5 @@ class FormScreen {
   FormHooks hooks_;
   int window_;
 };
-
-// The keys that end a screen besides Esc and the form's own: Tab, Shift-Tab, F1-F12, Alt-F1 and
-// Alt-F2 (a screen key ends the screen; the editor then shows the screen it asks for).
-const std::set<int>& screen_keys();
 
 }  // namespace kx::entry

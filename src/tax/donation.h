@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/decimal.h"
+#include "tax/constants.h"
 #include "tax/input.h"
 
 namespace kx::tax {
@@ -13,6 +14,7 @@ namespace kx::tax {
 // tax due less A and E, and 3 % of it less E, cut to centavos. The 6 % limit of the annual
 // computation counts the direct donations too, so the form never offers more than is deducted.
 // Zero or less: nothing can be given.
-Decimal direct_donation_limit(const std::vector<PaymentRow>& payments, Decimal I13_21);
+Decimal direct_donation_limit(const std::vector<PaymentRow>& payments, Decimal I13_21,
+                              const TaxConstants& k);
 
 }  // namespace kx::tax

@@ -182,4 +182,17 @@ std::string POEPONTO(std::string_view text, int mode, int payment_code) {
   return CONTAPONTO(text);
 }
 
+std::optional<std::string> check_receipt(std::string_view number) {
+  std::string n(number);
+  n.resize(12, ' ');
+  if (n.find_first_not_of(' ') == std::string::npos) return std::string(number);
+  const std::string base = n.substr(0, 10);
+  if (base.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const std::string d1 = MODULO_11(base);
+  const std::string digits = d1 + MODULO_11(base + d1);
+  if (n.substr(10) == "  ") return base + digits;
+  if (n.substr(10) == digits) return n;
+  return std::nullopt;
+}
+
 }  // namespace kx::ui

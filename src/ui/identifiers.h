@@ -4,6 +4,7 @@
 // are not taken.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ IdCheck VAL_CGC(std::string_view digits, bool required);
 IdCheck VAL_NIT(std::string_view text);
 // One check digit by weights n+1 .. 2 (n digits); "" for an empty argument.
 std::string MODULO_11(std::string_view digits);
+
+// A declaration's receipt number (10 digits and 2 check digits, MODULO_11 of the ten and of the
+// ten with the first check digit): blank is accepted as it is; ten digits with the check digits
+// blank get them; nullopt when the ten are not all digits or the check digits are wrong.
+std::optional<std::string> check_receipt(std::string_view number);
 
 // The check digits a CPF or CNPJ base should carry ("35"); "" when the base is not all digits.
 std::string cpf_check_digits(std::string_view base9);

@@ -112,7 +112,7 @@ TEST_F(ProgramMenuTest, AltIOpensADeclarationAndLeavingItSavesAndClearsItsOpenMa
   program.run();
   EXPECT_TRUE(program.end);
   EXPECT_TRUE(x.f.h.terminal.script_done()) << x.f.h.terminal.dump();
-  EXPECT_NE(seen.find("1=PJ 2=PF 3=Ise"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("│Pessoa Jurídica    "), std::string::npos) << seen;  // screen 1
   EXPECT_EQ(x.field_of("IMP0915", "CPF", cpfs[1], "NUSUAT"), "");
   EXPECT_FALSE(declaration::unfinished_declaration(x.f.globals));
   EXPECT_EQ(rows_of("IMP0215.DBF", cpfs[1]), income);

@@ -29,7 +29,7 @@ TEST(DirectDonationLimit, SixPercentCountsTheDirectGiftsAlreadyMade) {
       {"10000.00", {payment(38, "900.00"), payment(45, "900.00")}, "300.00"},  // other codes
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(direct_donation_limit(c.payments, *Decimal::parse(c.tax_due)),
+    EXPECT_EQ(direct_donation_limit(c.payments, *Decimal::parse(c.tax_due), TaxConstants{}),
               *Decimal::parse(c.limit))
         << c.tax_due << " with " << c.payments.size() << " payments";
   }

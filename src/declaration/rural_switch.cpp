@@ -1,0 +1,61 @@
+// The switch of the rural activity between Brazil and abroad (the rule of ATV_BRASIL).
+#include "base/text.h"
+#include "declaration/open_declaration.h"
+#include "declaration/work_folder.h"
+#include "declaration/working_copies.h"
+#include "declaration/write_back.h"
+#include "store/catalogue.h"
+
+namespace kx::declaration {
+
+bool OpenDeclaration::switch_rural(const std::string& country) {
+  reason_.clear();
+  if (country == country_) return true;
+  // The declaration saved with its rural rows under the activity they carry, whatever the field
+  // said before: rows typed while the flag was blank are kept too.
+  const std::string answered = values_.text("ATV_BRASIL");
+  values_.set("ATV_BRASIL", country_);
+  const bool saved = SALVATUDO(SaveMode::intermediate);
+  values_.set("ATV_BRASIL", answered);
+  if (!saved) return false;
+
+  // The folder holds every row now: copies left half built by a process killed from here on are
+  // dropped at the next opening ("loading"), and nothing is lost with them.
+  const std::string aux = detail::aux_folder(a_.settings);
+  const std::string& nusu = a_.settings.NUSU;
+  SaveMarker marker{folder_, cpf_, MarkerState::loading};
+  marker.country = country;
+  write_marker(aux, nusu, marker);
+  for (int n = kRuralResultTable; n <= kRuralResultTable + 4; ++n) {
+    const int slot = n + store::kFirstWorkingCopy - 1;
+    a_.workspace.close_range(slot, slot);
+    // This wait cannot be given up: the copies of the five tables must belong to one activity.
+    dbf::Table t =
+        *detail::open_table(a_, detail::folder_path(folder_), n, detail::Wait::retry_activity);
+    const std::string stem = copy_stem(aux, n, nusu);
+    build_copy(t, stem, n, cpf_, country);
+    t.close();
+    a_.workspace.put(slot, {open_copy(stem, n, a_.clock), store::working_copy_name(n, nusu)});
+  }
+  country_ = country;
+  marker.state = MarkerState::editing;
+  write_marker(aux, nusu, marker);
+
+  // The rural result of the new activity, or blank values when it has none.
+  const DeclarationValues blank = [&] {
+    DeclarationValues b;
+    b.add_fields(store::declaration_layout(kRuralResultTable));
+    return b;
+  }();
+  for (const dbf::Field& f : store::declaration_layout(kRuralResultTable).fields())
+    if (f.name != "CPF") values_.set(f.name, *blank.find(f.name));
+  copy(kRuralResultTable).scan([&](uint32_t, const dbf::RecordView& row) {
+    if (!belongs(kRuralResultTable, row, cpf_, country_)) return true;
+    values_.read(row);
+    return false;
+  });
+  values_.set("ATV_BRASIL", country);
+  return true;
+}
+
+}  // namespace kx::declaration

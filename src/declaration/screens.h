@@ -1,0 +1,166 @@
+// The declaration's entry screens (MTELA and GTELA): each screen of the form catalogue drawn,
+// its values shown and its fields read with their rules, the lists of its body handed to the
+// item-list editor, until a key ends it. The editor's screen sequence runs them.
+//
+// Every field left with a value accepted writes that value into the working copy of its table
+// (registry, summary or rural result), and a changed value recomputes the whole declaration
+// through the tax computation, after which the screen shows the new values: nothing shown is
+// stale, and a process killed on a screen loses at most the field being typed.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "declaration/editor.h"
+#include "declaration/lookup.h"
+#include "declaration/open_declaration.h"
+#include "entry/form_screen.h"
+#include "entry/session.h"
+
+namespace kx::declaration {
+
+// Where a list of a screen is shown, and whether it is only shown (SO_MOS 0: a second list painted
+// beside the one edited).
+struct ListArea {
+  ui::Rect rows;
+  bool only_show = false;
+};
+// EDITA(n): edits list n in its area and returns the key that ended it.
+using ListEditor = std::function<int(int list, const ListArea& area)>;
+
+// One of the 27 codes of the Brazilian states.
+bool is_state_code(std::string_view uf);
+
+class DeclarationScreens {
+ public:
+  // `open` gives the declaration open while a screen runs.
+  DeclarationScreens(entry::Session& s, DeclarationEditor& editor,
+                     std::function<OpenDeclaration*()> open);
+
+  // MTELA(screen) and GTELA(screen) at option `sub`: the key that ended the screen (0 when the
+  // declaration is being left).
+  int run(int screen, int sub);
+  void set_list_editor(ListEditor editor) { list_editor_ = std::move(editor); }
+
+ private:
+  using Rule = entry::Rule;
+  using Phase = entry::Phase;
+  using Field = entry::FormField;
+
+  // While a form is on the screen, a recomputation shows its new values on it, and `decorate`
+  // (when given) draws what the screen derives from the result besides its values.
+  using Decorate = std::function<void(const tax::Result&)>;
+  class Showing {
+   public:
+    Showing(DeclarationScreens& s, entry::FormScreen& f, Decorate decorate = {})
+        : s_(s), form_(s.reading_), decorate_(std::move(s.decorate_)) {
+      s.reading_ = &f;
+      s.decorate_ = std::move(decorate);
+    }
+    ~Showing() {
+      s_.reading_ = form_;
+      s_.decorate_ = std::move(decorate_);
+    }
+    Showing(const Showing&) = delete;
+    Showing& operator=(const Showing&) = delete;
+
+   private:
+    DeclarationScreens& s_;
+    entry::FormScreen* form_;
+    Decorate decorate_;
+  };
+
+  // The open declaration and its values.
+  OpenDeclaration& d();
+  DeclarationValues& v() { return d().values(); }
+  std::string text(std::string_view name);  // trimmed
+  Decimal number(std::string_view name);
+  void set(std::string_view name, ui::Value value);
+  bool holds(entry::Cond c);
+
+  // A form of the catalogue with the hooks of these screens.
+  entry::FormScreen form(entry::FormId id, int window = 3);
+  bool rule(Rule r, Phase p, const Field& f);
+  void field_left(const Field& f, bool changed);
+  // CALC: the whole declaration recomputed, the form read shows the new values.
+  const OpenDeclaration::Computation& calc();
+  // The key that ends the screen after a read ended by `k`, or 0: read again (Part's common
+  // ending: Enter after the last field reads the form again).
+  int ending(int k) const;
+  bool refuse(const std::vector<std::string>& lines);
+  // MRODAPE(k), or MRODAPER(k - 100) above 100: the key legend on the message line.
+  void legend(int k);
+  int list(int n, ui::Rect rows, bool only_show = false);
+
+  // The shared field rules.
+  bool yes_no(const Field& f, bool blank_allowed);
+  bool yes_no_words(std::string_view name, std::string_view words);
+  bool cpf_rule(std::string_view name, bool required);
+  LookupRequest request(const Field& f);
+
+  // Screens 1, 3 and 4.
+  int income(int sub);
+  int exempt();
+  int exclusive();
+  bool line04();
+  int people(int sub);
+  int payments();
+  int donation();
+  bool income_rule(Rule r, Phase p, const Field& f);
+  // Screen 5, 22 and 23.
+  int assets_debts();
+  void asset_totals();
+  int spouse();
+  int estate();
+  int departure();
+  int assets_alone(int screen, int sub);
+  // Stopping the estate or departure form without its date: the message, and the form is read
+  // again (a screen asked for meanwhile is forgotten).
+  bool date_missing(std::string_view message);
+  bool assets_rule(Rule r, Phase p, const Field& f);
+  // Screens 6 and 11.
+  int identification();
+  int status_notes();
+  void show_age();
+  void show_place_names();
+  bool identification_rule(Rule r, Phase p, const Field& f);
+  // Declaration values and the fields of a reference table they are copied from.
+  using Copies = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+  bool code_lookup(const Field& f, int table, int order, std::string_view key, bool nearest,
+                   Copies copies);
+  bool town(const Field& f);
+  // Screen 7.
+  int calculation();
+  void calculation_notices(const tax::Result& r);
+  bool MUDA();
+  bool simulator();
+  bool calculation_rule(Rule r, Phase p, const Field& f);
+  // Screen 10.
+  int balance();
+  void MOS_BALAN();
+  void detail(int window);
+  bool balance_rule(Rule r, Phase p, const Field& f);
+  // Screens 8, 9, 12-17.
+  int capital_gain();
+  int variable_income();
+  int rural(int screen);
+  bool rural_rule(Rule r, Phase p, const Field& f);
+
+  entry::Session& s_;
+  DeclarationEditor& editor_;
+  std::function<OpenDeclaration*()> open_;
+  ListEditor list_editor_;
+  std::optional<Lookup> lookup_;
+  entry::FormScreen* reading_ = nullptr;  // the form on the screen
+  Decorate decorate_;
+  int fund_ = 0;                          // the fund chosen on the donation form (1..3)
+  bool rebuilt_ = false;                  // a rule asked for the form to be drawn again
+  std::string built_DECFINAL_, built_DECJUDI_;  // the estate form's flags when it was drawn
+};
+
+}  // namespace kx::declaration

@@ -1,0 +1,169 @@
+// Screens 8 (capital gains), 9 (variable income) and 12-17 (rural activity). The capital-gain and
+// variable-income modules and the rural computations come with their parts of the program; these
+// screens draw their frames, read the rural result and herd forms and show the stored totals.
+#include "base/cp850.h"
+#include "base/text.h"
+#include "declaration/screens.h"
+#include "tax/herd.h"
+#include "ui/colour.h"
+#include "ui/keys.h"
+#include "ui/picture.h"
+#include "ui/pick_list.h"
+
+namespace kx::declaration {
+namespace {
+
+namespace key = ui::key;
+using entry::FormId;
+
+constexpr int kDependantsTable = 3;
+constexpr int kRuralDebtsTable = 18;
+
+// The herd's kinds in the order of its rows and of the final stocks I7_T1..I7_T5.
+constexpr std::string_view kHerdKinds[] = {"B", "S", "C", "A", "V1"};
+
+struct Person {
+  std::string cpf, name;
+};
+
+// The dependants (relation codes below 98) of the declaration.
+std::vector<Person> dependants(dbf::Table& people) {
+  std::vector<Person> out;
+  people.scan([&](uint32_t, const dbf::RecordView& r) {
+    if (r.number(*r.schema().find("CODIDEPEN")) < 98)
+      out.push_back({std::string(text::trim(r.text(*r.schema().find("CPFDEPEN")))),
+                     std::string(text::trim(r.text(*r.schema().find("NOMEDEPEN"))))});
+    return true;
+  });
+  return out;
+}
+
+// The pick list of the dependants' CPFs of the dependant options: the person chosen, or nothing
+// after Esc.
+std::optional<Person> choose_dependant(entry::Session& s, OpenDeclaration& d) {
+  const std::vector<Person> people = dependants(d.copy(kDependantsTable));
+  std::vector<std::string> items;
+  for (const Person& p : people) items.push_back(ui::transform(p.cpf, "@R 999.999.999-99"));
+  const auto colours = ui::parse_colour("N/BG,W+/BG,W+/BG,W+/R,GR+/BG,N/BG,GR+/BG,N/R");
+  const ui::Rect area{3, 16, 3 + static_cast<int>(items.size()) + 4, 16 + 30};
+  const std::vector<ui::Cell> under = s.screen.save(area);
+  ui::PickList list(s.screen, area, items, colours[0].value_or(0x30), colours[1].value_or(0x3F));
+  const int chosen = items.empty() ? 0 : list.run();
+  s.screen.restore(area, under);
+  if (chosen == 0) return std::nullopt;
+  return people[static_cast<std::size_t>(chosen - 1)];
+}
+
+}  // namespace
+
+int DeclarationScreens::capital_gain() {
+  const EditorState& st = editor_.state();
+  auto f = form(FormId::capital_gain);
+  Showing showing(*this, f);
+  f.draw();
+  if (st.OPCIR_1 >= 84 && st.OPCIR_1 <= 86 && !choose_dependant(s_, d())) return key::kEsc;
+  s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
+  return key::kEsc;
+}
+
+int DeclarationScreens::variable_income() {
+  const EditorState& st = editor_.state();
+  if (st.OPCIR_1 >= 94 && st.OPCIR_1 <= 96) {
+    const unsigned char attr = static_cast<unsigned char>(s_.colours.COR_TEL1);
+    s_.screen.write(1, 1, "CPF Dependente", attr);
+    const auto person = choose_dependant(s_, d());
+    if (!person) return key::kEsc;
+    s_.screen.write(1, 17, ui::transform(person->cpf, "@R 999.999.999-99"), attr);
+    s_.screen.write(1, 32, person->name, attr);
+  }
+  s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
+  return key::kEsc;
+}
+
+int DeclarationScreens::rural(int screen) {
+  static constexpr FormId kForms[] = {FormId::rural_identification, FormId::rural_cash,
+                                      FormId::rural_result, FormId::rural_herd,
+                                      FormId::rural_assets, FormId::rural_debts};
+  auto f = form(kForms[screen - 12]);
+  Showing showing(*this, f);
+  f.draw();
+  legend(100 + screen - 11);
+  const entry::Form& def = f.form();
+  const ui::Rect inside{def.window.top + 1, def.window.left + 1, def.window.bottom - 1,
+                        def.window.right - 1};
+  if (screen == 15)
+    for (std::size_t i = 0; i < std::size(kHerdKinds); ++i) {
+      tax::HerdRow row;
+      for (int c = 1; c <= 5; ++c) row[c - 1] = number("I7_" + std::to_string(c) + std::string(kHerdKinds[i]));
+      set("I7_T" + std::to_string(i + 1), tax::final_stock(row).value_or(Decimal()));
+    }
+  if (screen == 17) {
+    Decimal earlier, later;
+    d().copy(kRuralDebtsTable).scan([&](uint32_t, const dbf::RecordView& r) {
+      earlier += r.number(*r.schema().find("I9R_2"));
+      later += r.number(*r.schema().find("I9R_3"));
+      return true;
+    });
+    set("NTOTANT", earlier);
+    set("NTOTBASE", later);
+  }
+  calc();
+  int k = 0;
+  switch (screen) {
+    case 12:
+      do k = list(34, {inside.top + 1, inside.left, inside.top + 15, inside.right});
+      while (k == key::kShiftTab && !editor_.leaving() && !editor_.screen_asked());
+      break;
+    case 13:
+      k = list(37, {inside.top + 2, inside.left, inside.top + 13, inside.right});
+      break;
+    case 14:
+      while (!(k = ending(f.read()))) {
+      }
+      break;
+    case 15:
+      k = f.read();
+      break;
+    case 16:
+      k = list(35, inside);
+      break;
+    case 17:
+      k = list(36, {inside.top, inside.left, inside.top + 17, inside.right});
+      break;
+    default:
+      break;
+  }
+  calc();
+  return ending(k) ? ending(k) : key::kEsc;
+}
+
+bool DeclarationScreens::rural_rule(Rule r, Phase, const Field& f) {
+  const std::string answer = text(f.name);
+  switch (r) {
+    case Rule::rural_complete:
+      return text("USAPADRAO") == "N";
+    case Rule::opt20:
+      if (answer == "S") {
+        s_.messages.AVISOSN({std::string("A opção pelo limite dos 20% da receita bruta implica"_cp),
+                             std::string("a perda do direito a compensação total do prejuízo!"_cp)},
+                            0);
+        return true;
+      }
+      return answer == "N" || yes_no_words(f.name, "se optará pelos 20% da receita bruta.");
+    case Rule::herd: {
+      const std::string name(f.name);
+      const std::string kind = name.substr(4);  // "I7_4B" -> "B"
+      tax::HerdRow row;
+      for (int c = 1; c <= 5; ++c) row[c - 1] = number("I7_" + std::to_string(c) + kind);
+      const std::optional<Decimal> stock = tax::final_stock(row);
+      if (!stock) return refuse({std::string("Atenção! Estoque Final negativo"_cp)});
+      for (std::size_t i = 0; i < std::size(kHerdKinds); ++i)
+        if (kHerdKinds[i] == kind) set("I7_T" + std::to_string(i + 1), *stock);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace kx::declaration
