@@ -31,6 +31,12 @@ std::string DeclarationScreens::text(std::string_view name) {
   return std::string(text::trim(v().text(name)));
 }
 
+std::string DeclarationScreens::typed(const Field& f) {
+  const ui::Value* value = v().find(f.name);
+  const auto* s = value ? std::get_if<std::string>(value) : nullptr;
+  return s ? std::string(text::trim(*s)) : std::string();
+}
+
 Decimal DeclarationScreens::number(std::string_view name) { return v().number(name); }
 
 void DeclarationScreens::set(std::string_view name, ui::Value value) {
@@ -256,7 +262,7 @@ int DeclarationScreens::list(int n, ui::Rect rows, bool only_show) {
 }
 
 bool DeclarationScreens::yes_no(const Field& f, bool blank_allowed) {
-  const std::string a = text(f.name);
+  const std::string a = typed(f);
   if (a == "S" || a == "N" || (blank_allowed && a.empty())) return true;
   return refuse({std::string(blank_allowed ? "Digite S de sim ou N de não"_cp
                                            : "Digite S de sim ou N de Não"_cp)});

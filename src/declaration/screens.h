@@ -79,6 +79,8 @@ class DeclarationScreens {
   OpenDeclaration& d();
   DeclarationValues& v() { return d().values(); }
   std::string text(std::string_view name);  // trimmed
+  // The trimmed text of a field of text, "" for a field of another type.
+  std::string typed(const Field& f);
   Decimal number(std::string_view name);
   void set(std::string_view name, ui::Value value);
   bool holds(entry::Cond c);

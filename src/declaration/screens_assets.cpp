@@ -144,7 +144,7 @@ int DeclarationScreens::departure() {
 }
 
 bool DeclarationScreens::assets_rule(Rule r, Phase, const Field& f) {
-  const std::string answer = text(f.name);
+  const std::string answer = typed(f);
   // A rule that changes the estate form's layout draws it again.
   auto rebuild = [this] {
     rebuilt_ = true;

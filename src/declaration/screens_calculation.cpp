@@ -109,7 +109,7 @@ bool DeclarationScreens::simulator() {
 }
 
 bool DeclarationScreens::calculation_rule(Rule r, Phase, const Field& f) {
-  const std::string answer = text(f.name);
+  const std::string answer = typed(f);
   const bool estate_or_departure = text("DECFINAL") == "S" || text("DECSAIDA") == "S";
   const tax::TaxConstants k;
   switch (r) {

@@ -169,7 +169,7 @@ bool DeclarationScreens::town(const Field& f) {
 }
 
 bool DeclarationScreens::identification_rule(Rule r, Phase p, const Field& f) {
-  const std::string answer = text(f.name);
+  const std::string answer = typed(f);
   switch (r) {
     case Rule::temrural:
       if (editor_.screen_asked()) return true;

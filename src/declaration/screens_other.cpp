@@ -138,7 +138,7 @@ int DeclarationScreens::rural(int screen) {
 }
 
 bool DeclarationScreens::rural_rule(Rule r, Phase, const Field& f) {
-  const std::string answer = text(f.name);
+  const std::string answer = typed(f);
   switch (r) {
     case Rule::rural_complete:
       return text("USAPADRAO") == "N";

@@ -62,10 +62,15 @@ int Form::read(std::size_t start) {
     current_ = i;
     // A field that refuses its value is read again, and an action that killed the read meanwhile
     // is undone: no exit but Esc carries a refused value away.
+    // Esc leaves the field with the value it had when entered, even after a refusal.
+    const Value entered = *specs_[i].var;
     int k;
     for (;;) {
       k = fields_[i]->read(&frame_.keys(), &frame_, &exit_keys_);
-      if (k == key::kEsc) break;
+      if (k == key::kEsc) {
+        *specs_[i].var = entered;
+        break;
+      }
       const bool accepted = !specs_[i].valid || specs_[i].valid();
       display();
       if (accepted) break;

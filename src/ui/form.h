@@ -5,7 +5,7 @@
 // exit but Esc validates first; a field that fails is read again); leaving the last field
 // forward, PgDn, PgUp and Ctrl-End end the read; so do the extra exit keys of the form, which
 // take precedence over actions bound to them. Esc ends it at once, the field being edited
-// keeping its old value. An action that kills the read (Frame::kill_read) ends it with
+// keeping the value it had when entered (a value its rule refused never stays behind). An action that kills the read (Frame::kill_read) ends it with
 // key::kReadKilled once the field being edited has accepted its value.
 //
 // Rules may change any variable: after every validation all fields show their variables again.

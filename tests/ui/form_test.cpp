@@ -83,6 +83,14 @@ TEST_F(FormTest, AnActionThatKillsTheReadEndsItOnceTheFieldAcceptsItsValue) {
   EXPECT_EQ(h.screen.wait_key(), key::kEsc);
 }
 
+TEST_F(FormTest, EscAfterARefusalLeavesTheValueTheFieldHadWhenEntered) {
+  a = std::string("old");
+  h.type("<Del><Del><Del><Enter><Esc>");  // emptied: refused; then Esc
+  EXPECT_EQ(form.read(), key::kEsc);
+  EXPECT_EQ(std::get<std::string>(a), "old");
+  EXPECT_EQ(h.text(2, 5, 3), "old");
+}
+
 TEST_F(FormTest, ExitKeysEndTheReadBeforeAnyActionBoundToThem) {
   bool ran = false;
   h.frame.keys().set(key::f(5), [&] { ran = true; });
