@@ -172,20 +172,6 @@ bool open_table(store::Access& a, const ListDef& list, int slot) {
   return false;
 }
 
-// A text column of a scroll-width mask ("@S28") shows that many characters.
-ui::BrowseColumn scrolled(ui::BrowseColumn col) {
-  const int width = ui::Picture::parse(col.picture).scroll_width;
-  if (width <= 0) return col;
-  col.width = std::max(width, static_cast<int>(col.heading.size()));
-  col.value = [value = col.value, width] {
-    ui::Value v = value();
-    if (auto* t = std::get_if<std::string>(&v))
-      t->resize(std::min(t->size(), static_cast<std::size_t>(width)));
-    return v;
-  };
-  return col;
-}
-
 // The footer row: texts under their columns, "=" the column's sum over the rows shown.
 std::string footer_text(const ListDef& list, const std::vector<ui::BrowseColumn>& cols,
                         entry::TableRows& rows, int width) {
@@ -367,7 +353,7 @@ std::optional<LookupChoice> run_list(Lookup& lookup, const ListDef& list,
     entry::TableRows rows(t, filter);
     std::vector<ui::BrowseColumn> cols;
     for (const ListColumn& lc : list.columns)
-      cols.push_back(scrolled(rows.column(lc.field, heading(lc, c), std::string(lc.picture))));
+      cols.push_back(rows.column(lc.field, heading(lc, c), std::string(lc.picture)));
     const bool footers = std::any_of(list.columns.begin(), list.columns.end(),
                                      [](const ListColumn& lc) { return !lc.footer.empty(); });
 

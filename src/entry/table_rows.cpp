@@ -88,9 +88,19 @@ ui::BrowseColumn TableRows::column(dbf::FieldRef ref, std::string heading, std::
   }
   ui::BrowseColumn c;
   c.width = static_cast<int>(std::max(shown_width(p, f), heading.size()));
+  c.value = [this, position] { return value(position); };
+  if (p.scroll_width > 0 && f.type == dbf::FieldType::character) {
+    // A scroll-width mask ("@S28") shows that many characters of the text.
+    const auto width = static_cast<std::size_t>(p.scroll_width);
+    c.width = static_cast<int>(std::max(width, heading.size()));
+    c.value = [this, position, width] {
+      ui::Value v = value(position);
+      if (auto* t = std::get_if<std::string>(&v)) t->resize(std::min(t->size(), width));
+      return v;
+    };
+  }
   c.heading = std::move(heading);
   c.picture = std::move(picture);
-  c.value = [this, position] { return value(position); };
   return c;
 }
 

@@ -43,8 +43,8 @@ class TableRows : public ui::RowSource {
   // of a memo.
   ui::Value value(dbf::FieldRef field) const;
   // A browser column of `field`. Without a picture, a number shows in the field's own shape
-  // (width and decimals, aligned right). The width is that of the value shown, or of the
-  // heading when wider.
+  // (width and decimals, aligned right); a scroll-width mask ("@S28") shows that many characters
+  // of a text. The width is that of the value shown, or of the heading when wider.
   ui::BrowseColumn column(dbf::FieldRef field, std::string heading, std::string picture = {});
 
   dbf::Table& table() { return table_; }

@@ -18,9 +18,10 @@ void Browser::refresh() {
   if (empty_) {
     on_blank_ = blank_row;
     row_in_page_ = 0;
-    return;
+  } else {
+    current_ = source_.bookmark();
   }
-  current_ = source_.bookmark();
+  draw();
 }
 
 std::string Browser::cell_text(std::size_t c) const {
