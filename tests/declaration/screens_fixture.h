@@ -75,6 +75,12 @@ class ScreensTest : public ::testing::Test {
     return screens.run(screen, sub);
   }
 
+  // From now on every screen shown while a key is read is kept, for saw().
+  void watch() {
+    fx.h.terminal.on_key = [this](const ui::Event&) { seen_ += fx.h.terminal.dump(); };
+  }
+  bool saw(const std::string& text) const { return seen_.find(text) != std::string::npos; }
+
   DeclarationValues& values() { return editing.values(); }
   std::string text(const std::string& name) {
     return cp850::to_utf8(text::trim(values().text(name)));
@@ -90,6 +96,7 @@ class ScreensTest : public ::testing::Test {
                                              : cp850::to_utf8(text::trim(t.get_text(field)));
   }
 
+  std::string seen_;
   kx::testing::SessionFixture fx;
   FolderEditing editing{fx.session, {}};
   DeclarationEditor editor{fx.session, editing};

@@ -149,8 +149,9 @@ TEST_F(ScreenDonation, NothingLeftToGiveEndsTheScreen) {
   editing.discard();
   add(6, {{"CPF", kTaxpayer}, {"I6_3", "39"}, {"I6_4", "500"}});
   open();
+  watch();
   EXPECT_EQ(run(4, 44, "<Enter>"), key::kEsc);
-  EXPECT_NE(fx.h.terminal.dump().find("Não ha valor disponível"), std::string::npos);
+  EXPECT_TRUE(saw("Não ha valor disponível para a doação direta na declaração"));
   EXPECT_EQ(donations().size(), 2u);
 }
 
