@@ -15,29 +15,10 @@ namespace {
 
 namespace key = ui::key;
 
-bool is_ending_key(int k) {
-  if (k == key::kEsc || k == key::kTab || k == key::kShiftTab || k == key::kPgUp ||
-      k == key::kPgDn || k == key::kEnter || k == key::alt_f(1) || k == key::alt_f(2)) {
-    return true;
-  }
-  for (int n = 1; n <= 12; ++n) {
-    if (k == key::f(n)) return true;
-  }
-  return false;
-}
-
-// The title a screen shows: the status text of its sub-screen's menu item.
-std::string screen_title(int sub) {
-  const EditorMenuItem* item = editor_menu_item(sub);
-  return item ? std::string(item->status) : std::string();
-}
-
 }  // namespace
 
 DeclarationEditor::DeclarationEditor(entry::Session& session, EditorServices& services)
-    : s_(session), data_(services) {
-  runner_ = [this](int screen, int sub) { return placeholder_screen(screen, sub); };
-}
+    : s_(session), data_(services) {}
 
 std::string DeclarationEditor::text(std::string_view name) const {
   const ui::Value* v = data_.values().find(name);
@@ -298,7 +279,7 @@ void DeclarationEditor::GIRO() {
     state_.OPCIR_1 = p.sub;
     state_.debt_half = p.debt_half;
     draw_screen_line();
-    int k = runner_(p.screen, p.sub);
+    int k = runner_ ? runner_(p.screen, p.sub) : key::kEsc;
     state_.ULTTECLA = k;
     if (leaving_) break;
     int minutes = static_cast<int>((s_.clock.monotonic_ms() - state_.SEM_SALV) / 60000);
@@ -311,34 +292,6 @@ void DeclarationEditor::GIRO() {
     p = next;
   }
   state_.TELA = 0;
-}
-
-int DeclarationEditor::placeholder_screen(int, int sub) {
-  auto attr = static_cast<unsigned char>(s_.colours.COR_TEL1);
-  constexpr int kTop = 2, kBottom = 23;
-  s_.screen.fill(ui::Rect{kTop, 0, kBottom, 79}, ui::Cell{' ', attr});
-  std::string_view box = ui::kBoxChars;  // corners and sides, clockwise from the top left
-  s_.screen.write(kTop, 0, std::string(1, box[0]) + std::string(78, box[1]) + box[2], attr);
-  s_.screen.write(kBottom, 0, std::string(1, box[6]) + std::string(78, box[5]) + box[4], attr);
-  for (int row = kTop + 1; row < kBottom; ++row) {
-    s_.screen.write(row, 0, std::string(1, box[7]), attr);
-    s_.screen.write(row, 79, std::string(1, box[3]), attr);
-  }
-  std::string title = " " + screen_title(sub) + " ";
-  s_.screen.write(kTop, std::max(1, (80 - static_cast<int>(title.size())) / 2), title,
-                  static_cast<unsigned char>(s_.colours.COR_TEL3));
-  for (;;) {
-    auto e = s_.screen.next_event(1000);
-    if (!e) continue;
-    if (e->kind == ui::EventKind::kTick) {
-      s_.frame.tick();
-      continue;
-    }
-    if (e->kind != ui::EventKind::kKey) continue;
-    if (is_ending_key(e->code)) return e->code;
-    s_.frame.keys().run(e->code);
-    if (leaving_) return 0;
-  }
 }
 
 void DeclarationEditor::SAL_DEC() {

@@ -36,8 +36,8 @@ class DeclarationEditor {
  public:
   DeclarationEditor(entry::Session& session, EditorServices& services);
 
-  // The runner of the entry screens; by default each screen shows its frame and title and
-  // waits for a key that ends it.
+  // The runner of the entry screens (DeclarationScreens::run); without one a screen asked for
+  // ends at once as with Esc.
   void set_screen_runner(ScreenRunner runner) { runner_ = std::move(runner); }
 
   // The one-taxpayer command globals.OPCAO_1.
@@ -76,7 +76,6 @@ class DeclarationEditor {
   bool load(const std::string& cpf, Origin origin, bool restore);
   void bind_keys(ui::KeyScope& keys);
   void function_key(int key);
-  int placeholder_screen(int screen, int sub);
   void draw_screen_line();
   GiroFlags giro_flags() const;
   MenuFlags menu_flags() const;
