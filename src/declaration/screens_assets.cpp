@@ -204,7 +204,7 @@ bool DeclarationScreens::assets_rule(Rule r, Phase, const Field& f) {
     case Rule::has_executor:
       return !text("CPFINVENT").empty();
     case Rule::decfinal:
-      if (!yes_no_words("DECFINAL", "se é uma declaração final.")) return false;
+      if (!yes_no_words("DECFINAL", "se é uma declaração final."_cp)) return false;
       if (text("DECJUDI").empty()) set("DECJUDI", std::string("S"));
       if (answer != built_DECFINAL_) rebuild();
       return true;
@@ -269,7 +269,7 @@ bool DeclarationScreens::assets_rule(Rule r, Phase, const Field& f) {
         set("DATAPARTI", Date());
         return true;
       }
-      return yes_no_words("DECSAIDA", "se é uma declaração saída.");
+      return yes_no_words("DECSAIDA", "se é uma declaração saída."_cp);
     case Rule::departure_declared:
       return text("DECSAIDA") == "S";
     case Rule::representative_cpf:

@@ -204,7 +204,7 @@ int DeclarationScreens::donation() {
       return ending(k) ? ending(k) : key::kEsc;
     }
     if (number("VALDOA") == 0) break;
-    if (std::get<std::string>(s_.messages.AVISOSN({"Confirma a doação"}, 2)) != "S") continue;
+    if (std::get<std::string>(s_.messages.AVISOSN({std::string("Confirma a doação"_cp)}, 2)) != "S") continue;
     dbf::Table& payments = d().copy(kPaymentsTable);
     payments.append_blank();
     payments.set_text("CPF", d().cpf());

@@ -149,7 +149,7 @@ bool DeclarationScreens::rural_rule(Rule r, Phase, const Field& f) {
                             0);
         return true;
       }
-      return answer == "N" || yes_no_words(f.name, "se optará pelos 20% da receita bruta.");
+      return answer == "N" || yes_no_words(f.name, "se optará pelos 20% da receita bruta."_cp);
     case Rule::herd: {
       const std::string name(f.name);
       const std::string kind = name.substr(4);  // "I7_4B" -> "B"

@@ -30,17 +30,17 @@ std::string MRODAPE(int k, const LegendState& state) {
     case 11: return std::string("TAB=Cálculo do Imposto"_cp);
     case 12:
       return (state.CAL_AUTO == 2
-                  ? MRODA1("Prox.página Alt N=Muda o pagamento para ")
+                  ? MRODA1("Prox.página Alt N=Muda o pagamento para "_cp)
                   : "Alt A=Muda o modo de preenchimento  Enter=Preenche mensal Alt N=Muda o "
                     "pagamento para ") +
              std::string(paid);
-    case 13: return "[ESC] Volta p/ Declaração [INS] Inclui um Ganho [DEL] Elimina o Ganho";
+    case 13: return std::string("[ESC] Volta p/ Declaração [INS] Inclui um Ganho [DEL] Elimina o Ganho"_cp);
     case 14: return "Alt U=Valor mensal";
     case 15:
       return std::string("Digite só o valor do INSS. Os valores da pensão e dependentes vem da "
                          "tela 4"_cp);
     case 16: return std::string("ENTER no mês calcula o custo | ESC - Sai"_cp);
-    case 17: return "Shift TAB - volta para cálculos";
+    case 17: return std::string("Shift TAB - volta para cálculos"_cp);
     case 18:
       return std::string("Anote informações. INS=Inclui ALT L inclui n linhas. Ctrl Enter vai p/ "
                          "erro."_cp);
