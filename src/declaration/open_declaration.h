@@ -111,7 +111,8 @@ class OpenDeclaration {
   // rows under the activity they carry), then those copies are built again from the folder for
   // the new activity and the rural result values read from them. A process killed meanwhile
   // loses nothing: the folder has every row once the save ends, and copies left half built are
-  // dropped at the next opening. False with reason() when the save failed (nothing switched).
+  // dropped at the next opening. False with reason() when the save failed or the wait for a
+  // table held by another terminal was given up with Esc (nothing switched).
   bool switch_rural(const std::string& country);
   const std::string& country() const { return country_; }
   // Seconds spent on the declaration (earlier saves included); the clock stopped does not

@@ -1,4 +1,5 @@
 // The switch of the rural activity between Brazil and abroad (the rule of ATV_BRASIL).
+#include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/open_declaration.h"
 #include "declaration/work_folder.h"
@@ -19,6 +20,15 @@ bool OpenDeclaration::switch_rural(const std::string& country) {
   values_.set("ATV_BRASIL", answered);
   if (!saved) return false;
 
+  // The five tables of the new activity, each waited for while another terminal holds it; Esc
+  // gives the switch up before any copy changes.
+  std::vector<dbf::Table> sources;
+  for (int n = kRuralResultTable; n <= kRuralResultTable + 4; ++n) {
+    std::optional<dbf::Table> t =
+        detail::open_table(a_, detail::folder_path(folder_), n, detail::Wait::retry_activity);
+    if (!t) return fail(std::string("Troca da atividade rural abandonada."_cp));
+    sources.push_back(std::move(*t));
+  }
   // The folder holds every row now: copies left half built by a process killed from here on are
   // dropped at the next opening ("loading"), and nothing is lost with them.
   const std::string aux = detail::aux_folder(a_.settings);
@@ -29,12 +39,8 @@ bool OpenDeclaration::switch_rural(const std::string& country) {
   for (int n = kRuralResultTable; n <= kRuralResultTable + 4; ++n) {
     const int slot = n + store::kFirstWorkingCopy - 1;
     a_.workspace.close_range(slot, slot);
-    // This wait cannot be given up: the copies of the five tables must belong to one activity.
-    dbf::Table t =
-        *detail::open_table(a_, detail::folder_path(folder_), n, detail::Wait::retry_activity);
     const std::string stem = copy_stem(aux, n, nusu);
-    build_copy(t, stem, n, cpf_, country);
-    t.close();
+    build_copy(sources[static_cast<std::size_t>(n - kRuralResultTable)], stem, n, cpf_, country);
     a_.workspace.put(slot, {open_copy(stem, n, a_.clock), store::working_copy_name(n, nusu)});
   }
   country_ = country;

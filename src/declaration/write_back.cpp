@@ -77,7 +77,7 @@ std::optional<dbf::Table> open_table(store::Access& a, const std::string& folder
         a.op.show_waiting(wait == Wait::retry ? "Aguardando outro Terminal carregar dados..."
                                               : "Aguardando outro terminal carregar dados...");
       waiting = true;
-      if (wait == Wait::retry && a.op.escape_pressed()) {
+      if (a.op.escape_pressed()) {
         a.op.clear_waiting();
         return std::nullopt;
       }

@@ -21,7 +21,7 @@ std::string folder_path(const std::string& cp850_folder);
 enum class Wait {
   ask,      // "Outro terminal esta usando o arquivo ..." / "Aguarde ?": No gives up
   retry,    // "Aguardando outro Terminal carregar dados..." until it opens; Esc gives up
-  retry_activity,  // "Aguardando outro terminal carregar dados..." until it opens (rural switch)
+  retry_activity,  // the same with "Aguardando outro terminal carregar dados..." (rural switch)
 };
 // Declaration table n of `folder` (file system) opened shared with its index files, created
 // when missing; nullopt when the operator gave up.
