@@ -87,6 +87,18 @@ TEST(Identifiers, Modulo11) {
   EXPECT_EQ(n.substr(10), MODULO_11("1234567890") + MODULO_11("1234567890" + MODULO_11("1234567890")));
 }
 
+TEST(Identifiers, ReceiptNumbers) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"            ", "            "},          // empty: accepted as it is
+      {"1234567890  ", "123456789091"},          // the check digits appended
+      {"123456789091", "123456789091"},
+      {"123456789019", std::nullopt},            // wrong check digits
+      {"12345       ", std::nullopt},            // fewer than ten digits
+      {"12345 67890 ", std::nullopt},
+  };
+  for (const auto& [typed, kept] : cases) EXPECT_EQ(check_receipt(typed), kept) << typed;
+}
+
 TEST(Identifiers, DisplayForms) {
   EXPECT_EQ(CONTAPONTO("11222333000181"), "11.222.333/0001-81");
   EXPECT_EQ(CONTAPONTO(" 11222333000181 "), "11.222.333/0001-81");
