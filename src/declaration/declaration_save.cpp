@@ -42,7 +42,8 @@ const std::string kSavingBox =
 
 }  // namespace
 
-// The copy's single row of the declaration (the first visible one), put there when missing.
+// The copy's single row of the declaration (the first visible one), put there when missing (and
+// then flushed: an exclusive open counts an appended row only at its flush).
 void OpenDeclaration::write_copy_row(int n, const DeclarationValues& values) {
   dbf::Table& c = copy(n);
   uint32_t recno = 0;
@@ -57,8 +58,12 @@ void OpenDeclaration::write_copy_row(int n, const DeclarationValues& values) {
     bytes = std::string(c.record().bytes());
   }
   bytes = values.write(c.schema(), bytes);
-  if (recno) overwrite(c, bytes);
-  else c.append(bytes);
+  if (recno) {
+    overwrite(c, bytes);
+  } else {
+    c.append(bytes);
+    c.flush();
+  }
 }
 
 void OpenDeclaration::store_grid_values() {
