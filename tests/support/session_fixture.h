@@ -16,6 +16,24 @@
 
 namespace kx::testing {
 
+// A program folder installed once for the whole test program and copied into `folder`, with the
+// files' times kept so that their index files stay valid.
+inline void copy_installed(const std::string& folder) {
+  namespace fs = std::filesystem;
+  static const os::testing::TempFolder installed;
+  static const bool done = [] {
+    VirtualClock clock(ui::ScreenHarness::default_start());
+    shell::install_program_folder(installed.path(), shell::data_folder(), clock);
+    return true;
+  }();
+  (void)done;
+  for (const fs::directory_entry& e : fs::directory_iterator(installed.path())) {
+    const fs::path to = fs::path(folder) / e.path().filename();
+    fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing);
+    fs::last_write_time(to, fs::last_write_time(e.path()));
+  }
+}
+
 class SessionFixture {
  public:
   // `install` false: the program folder is left empty.
@@ -29,7 +47,7 @@ class SessionFixture {
     globals.LOCTRAB = globals.DIRTRAB + "/";
     std::filesystem::create_directories(globals.ROTADEF);
     std::filesystem::create_directories(globals.DIRTRAB);
-    if (install) shell::install_program_folder(globals.ROTADEF, shell::data_folder(), h.clock);
+    if (install) copy_installed(globals.ROTADEF);
   }
   ~SessionFixture() { workspace.close_all(); }
   SessionFixture(const SessionFixture&) = delete;
