@@ -48,6 +48,7 @@ struct Parsed {
   Press press;
   int code = 0;
   Event event;
+  bool intermediates = false;  // kLong: its parameters have ended
 };
 
 Parsed more() { return {Parsed::What::kMore}; }
@@ -55,6 +56,11 @@ Parsed ignore(std::size_t length) { return {Parsed::What::kIgnore, length}; }
 Parsed press(std::size_t length, Press p) { return {Parsed::What::kPress, length, p}; }
 Parsed press(std::size_t length, Base base, int mods = 0, char32_t n = 0) {
   return press(length, Press{base, n, mods});
+}
+Parsed long_sequence(std::size_t length, bool intermediates) {
+  Parsed p{Parsed::What::kLong, length};
+  p.intermediates = intermediates;
+  return p;
 }
 Parsed click(std::size_t length, Event e) {
   Parsed p{Parsed::What::kEvent, length};
@@ -196,23 +202,34 @@ int number(const Press& p, bool& refused) {
   return 0;
 }
 
-// Reads the parameters of a sequence: numbers separated by ";" (sub-parameters after ":" are
-// left out); an empty parameter is 0.
-std::vector<int> numbers(std::string_view params) {
-  std::vector<int> out{0};
-  bool sub = false;
-  for (char ch : params) {
-    if (ch == ';') {
-      out.push_back(0);
-      sub = false;
-    } else if (ch == ':') {
-      sub = true;
-    } else if (ch >= '0' && ch <= '9' && !sub) {
-      out.back() = std::min(out.back() * 10 + (ch - '0'), 1'000'000);
+// The parameters of a sequence: numbers separated by ";" (sub-parameters after ":" are left
+// out); an empty parameter is 0. Keys have at most three; size() counts them all.
+class Numbers {
+ public:
+  explicit Numbers(std::string_view params) {
+    bool sub = false;
+    for (char ch : params) {
+      if (ch == ';') {
+        ++count_;
+        sub = false;
+        if (count_ < kMax) values_[count_] = 0;
+      } else if (ch == ':') {
+        sub = true;
+      } else if (ch >= '0' && ch <= '9' && !sub && count_ < kMax) {
+        values_[count_] = std::min(values_[count_] * 10 + (ch - '0'), 1'000'000);
+      }
     }
+    ++count_;
   }
-  return out;
-}
+  std::size_t size() const { return count_; }
+  int operator[](std::size_t i) const { return i < kMax ? values_[i] : 0; }
+  int back() const { return (*this)[count_ - 1]; }
+
+ private:
+  static constexpr std::size_t kMax = 4;
+  std::array<int, kMax> values_{};
+  std::size_t count_ = 0;
+};
 
 // A mouse report: button code `b` (xterm's) at 1-based column x and terminal row y.
 Parsed mouse(std::size_t length, int b, int x, int y, bool pressed) {
@@ -319,12 +336,13 @@ class Parser {
     if (byte(i) == 'M') return x10_mouse(at, i + 1);
     std::size_t j = i;
     while (j < size() && byte(j) >= 0x30 && byte(j) <= 0x3F) ++j;
+    if (j - at > kLongSequence) return long_sequence(j - at, false);
     const std::string_view params = in_.substr(i, j - i);
     // rxvt ends a key with "$" (Shift), "^" (Ctrl) or "@" (Ctrl-Shift) after its number.
     if (j < size() && byte(j) == '$' && !params.empty()) return interpret_csi(at, params, "", '$', j + 1);
     const std::size_t mid = j;
     while (j < size() && byte(j) >= 0x20 && byte(j) <= 0x2F) ++j;
-    if (j - at > kLongSequence) return {Parsed::What::kLong, j - at};
+    if (j - at > kLongSequence) return long_sequence(j - at, j > mid);
     if (j >= size()) return unfinished(j - at);
     const auto f = byte(j);
     if (f < 0x40 || f > 0x7E) return ignore(j - at);  // broken off: the stray byte is not part of it
@@ -335,12 +353,12 @@ class Parser {
                        unsigned char f, std::size_t end) const {
     const std::size_t length = end - at;
     if (!params.empty() && params[0] == '<') {  // SGR mouse: ESC [ < b ; x ; y M (press) or m
-      const auto n = numbers(params.substr(1));
+      const Numbers n(params.substr(1));
       if (n.size() != 3 || (f != 'M' && f != 'm') || !intermediates.empty()) return ignore(length);
       return mouse(length, n[0], n[1], n[2], f == 'M');
     }
     if (!intermediates.empty() || (!params.empty() && params[0] >= 0x3C)) return ignore(length);
-    const auto n = numbers(params);
+    const Numbers n(params);
     const int mods = n.size() > 1 ? modifiers(n[1]) : 0;
     std::optional<Press> p;
     switch (f) {
@@ -389,7 +407,7 @@ class Parser {
     const bool seven_bit = start == at + 2;
     std::size_t j = start;
     while (j < size() && ((byte(j) >= '0' && byte(j) <= '9') || byte(j) == ';')) ++j;
-    if (j - at > kLongSequence) return {Parsed::What::kLong, j - at};
+    if (j - at > kLongSequence) return long_sequence(j - at, false);
     if (j >= size()) {
       if (!final_) return more();
       // ESC O and nothing more is Alt-O.
@@ -401,7 +419,7 @@ class Parser {
       return ignore(j - at);
     }
     const std::size_t length = j + 1 - at;
-    const auto n = numbers(in_.substr(start, j - start));
+    const Numbers n(in_.substr(start, j - start));
     const int mods = j > start ? modifiers(n.back()) : 0;
     std::optional<Press> p = letter_press(f);
     if (f >= 'a' && f <= 'd') {  // rxvt's Ctrl with the arrows
@@ -488,6 +506,7 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::next(int64_t now_ms) {
       return next_in_paste(now_ms);
     case Parsed::What::kLong:
       skipping_ = true;
+      skipping_intermediates_ = r.intermediates;
       break;
     case Parsed::What::kMore:
     case Parsed::What::kIgnore:
@@ -498,9 +517,15 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::next(int64_t now_ms) {
 
 std::optional<KeyDecoder::Decoded> KeyDecoder::skip_long_sequence(bool final) {
   const std::size_t start = pos_;
+  // As a sequence is read: parameter bytes, then intermediate bytes, then its final byte.
   while (pos_ < buffer_.size()) {
     const auto b = static_cast<unsigned char>(buffer_[pos_]);
-    if (b >= 0x20 && b <= 0x3F) {
+    if (b >= 0x30 && b <= 0x3F && !skipping_intermediates_) {
+      ++pos_;
+      continue;
+    }
+    if (b >= 0x20 && b <= 0x2F) {
+      skipping_intermediates_ = true;
       ++pos_;
       continue;
     }

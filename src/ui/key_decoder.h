@@ -85,6 +85,7 @@ class KeyDecoder {
   std::size_t pos_ = 0;  // buffer_[pos_..] is not decoded yet
   int64_t last_input_ms_ = 0;
   bool skipping_ = false;  // inside an overlong sequence, swallowed up to its final byte
+  bool skipping_intermediates_ = false;  // ... and past its parameters
   bool pasting_ = false;
   bool paste_dropped_ = false;
   bool paste_refused_ = false;
