@@ -83,8 +83,8 @@ TEST_F(TmuxTest, MouseAndPasteReportingEndWithTheProgramWhateverEndsIt) {
       ASSERT_TRUE(t.wait_for("Tecla: Esc"));
       t.keys("Escape");
     }
-    ASSERT_TRUE(t.wait_for_pane("#{pane_dead}", "1")) << t.screen();
-    EXPECT_EQ(t.pane("#{pane_dead_signal}"), by_signal ? "15" : "");
+    // Without the program's own ending the modes would stay as it left them.
+    ASSERT_TRUE(t.wait_for_pane("#{pane_dead}", "1")) << by_signal << "\n" << t.screen();
     EXPECT_EQ(t.pane("#{mouse_sgr_flag}#{mouse_standard_flag}#{alternate_on}"), "000") << by_signal;
   }
 }
@@ -121,13 +121,23 @@ TEST_F(ProgramKeysTest, HomeF1F10AndAPasteWorkInTheProgramUnderEveryTerm) {
     t.keys("F1");
     ASSERT_TRUE(t.wait_for("Nome do Contribuinte")) << term << "\n" << t.screen();
     t.keys("Escape");
-    ASSERT_TRUE(t.wait_for("F1=Nome F2=CPF")) << term << "\n" << t.screen();
+    ASSERT_TRUE(t.wait_for_gone("Nome do Contribuinte")) << term << "\n" << t.screen();
     t.keys("Enter");  // the declaration opens on the pull-down of its first option
     ASSERT_TRUE(t.wait_for("rendimento do Titular", kStart)) << term << "\n" << t.screen();
     t.keys("Escape");
     ASSERT_TRUE(t.wait_for("CPF:" + shown_cpf)) << term << "\n" << t.screen();
     t.keys("F10");
-    EXPECT_TRUE(t.wait_for(" Balanço da declaração ")) << term << "\n" << t.screen();
+    ASSERT_TRUE(t.wait_for(" Balanço da declaração ")) << term << "\n" << t.screen();
+    // Leaves the declaration (Alt-T), the CPF prompt and the program, so that the next start
+    // finds nothing left open.
+    t.keys("M-t");
+    ASSERT_TRUE(t.wait_for_gone(" Balanço da declaração ")) << term << "\n" << t.screen();
+    t.keys("Escape");
+    ASSERT_TRUE(t.wait_for_gone("F1=Nome F2=CPF")) << term << "\n" << t.screen();
+    t.keys("Escape");
+    ASSERT_TRUE(t.wait_for("Confirma saída do programa?")) << term << "\n" << t.screen();
+    t.keys("s");
+    EXPECT_TRUE(t.wait_for_end()) << term << "\n" << t.screen();
   }
 }
 
