@@ -75,6 +75,9 @@ class KeyDecoder {
   bool idle() const { return pos_ == buffer_.size() && !pasting_ && !skipping_; }
 
  private:
+  const std::array<char32_t, 128>* eight_bit() const {
+    return settings_.eight_bit ? &*settings_.eight_bit : nullptr;
+  }
   std::optional<Decoded> next_in_paste(int64_t now_ms);
   std::optional<Decoded> skip_long_sequence(bool final);
   Decoded end_paste();
