@@ -1,6 +1,6 @@
 // Writes the seed corpus of the fuzz targets: make_corpus <folder> fills <folder>/dbf,
 // <folder>/memo and <folder>/index with small files made by the engine, and with the damaged
-// forms a killed writer or another program leaves.
+// forms a killed writer or another program leaves; <folder>/keys with what terminals send.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +136,27 @@ void index_seeds(const fs::path& out) {
   put(out, "not_an_index", std::string("INDEX\0\0\0\x01\x02", 10));
 }
 
+// The key decoder's input: a first byte (bit 0: Latin-1, bits 1-3: the size of the pieces less
+// one) and the bytes of a terminal.
+void keys_seeds(const fs::path& out) {
+  put(out, "every_form",
+      std::string("\x00", 1) +
+          "\x1b[A\x1bOB\x1b[1~\x1b[4~\x1b[7~\x1b[Z\x7f\x08\r\n\x1bOP\x1b[11~\x1b[24~\x1b[[E"
+          "\x1b[25~\x1b[34~\x1b[1;5P\x1b[15;2~\x1b[21;3~\x1bO5Q\x1b[11^\x1b[23$\x1bOd"
+          "\x1b[27;5;13~\x1b[13;5u\x1b[105;3u\x1bi\x1b\x1bOP\x1b\x1b[11~\x1b-\x1b+"
+          "\xc3\xa7\xe2\x82\xac\xf7\xe9x\x03\x11\x1b[N\x1b[OQ");
+  put(out, "paste",
+      std::string("\x04") + "\x1b[200~S\r\x1b[A\x1b\x1bOPJo\xc3\xa3o\xe2\x82\xac\x1b[20\x1b[201~x"
+                             "\x9b" "200~y\x9b" "201~\x1b[200~unended");
+  put(out, "mouse",
+      std::string("\x0c") + "\x1b[<0;11;4M\x1b[<0;11;4m\x1b[<64;5;5M\x1b[<2;80;27M\x1b[<32;1;1M"
+                             "\x1b[M +$\x1b[M`!!\x1b[<0;1M");
+  put(out, "latin1_meta", std::string("\x03") + "\xe9\xe7\x85\x1b\xe9\x9b" "A\x8fP\xa0");
+  put(out, "malformed",
+      std::string("\x06") + "\x1b[99~\x1b[?1;2c\x1b[1\x1b[A\x1b[[Z\x1b[" + std::string(80, '1') +
+          "~\x1bOz\x1bO\r\xc0\xaf\xe2\x82\x1b");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,5 +168,6 @@ int main(int argc, char** argv) {
   dbf_seeds(out / "dbf");
   memo_seeds(out / "memo");
   index_seeds(out / "index");
+  keys_seeds(out / "keys");
   return 0;
 }

@@ -17,6 +17,7 @@ constexpr Verb kVerbs[] = {
     {"mask", kx::app::verb_mask},       {"calc", kx::app::verb_calc},
     {"generate", kx::app::verb_generate}, {"install", kx::app::verb_install},
     {"reftab", kx::app::verb_reftab},   {"list", kx::app::verb_list},
+    {"keys", kx::app::verb_keys},
 };
 
 const Verb* find_verb(std::string_view name) {

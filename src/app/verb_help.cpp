@@ -47,6 +47,11 @@ int verb_help(const Args&) {
       "      Lista os contribuintes da pasta em CSV (UTF-8, com cabeçalho): CPF, nome,\n"
       "      código do status, imposto a pagar e a restituir. Não altera nada.\n"
       "\n"
+      "  kaprix keys\n"
+      "      Teste do terminal: mostra o nome e o número de cada tecla lida, os bytes\n"
+      "      que o terminal mandou, o texto colado e os cliques. Esc duas vezes termina.\n"
+      "      Não precisa da pasta do programa.\n"
+      "\n"
       "  kaprix --version    mostra a versão\n"
       "  kaprix --help       mostra esta ajuda\n",
       stdout);

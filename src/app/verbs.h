@@ -27,5 +27,7 @@ int verb_install(const Args& args);
 int verb_reftab(const Args& args);
 // kaprix list --folder DIR [--order cpf|nome|status]
 int verb_list(const Args& args);
+// kaprix keys: the terminal's keys, named as the program reads them
+int verb_keys(const Args& args);
 
 }  // namespace kx::app

@@ -5,6 +5,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "ui/keys.h"
+#include "ui/number_text.h"
 
 namespace kx::ui {
 
@@ -167,6 +168,37 @@ void EntryField::type(unsigned char c) {
   changed_ = true;
 }
 
+bool EntryField::type_character(unsigned char c) {
+  if (first_key_) {
+    clear_buffer();
+    first_key_ = false;
+  }
+  if (kind_ == Kind::kNumber && (c == '.' || c == ',')) {
+    to_decimals();
+    return false;
+  }
+  if (kind_ != Kind::kLogical &&
+      !Picture::admits(tmpl_[static_cast<std::size_t>(pos_)], c, kind_ == Kind::kNumber)) {
+    return false;  // refused by the template
+  }
+  type(c);
+  int p = next_editable(pos_, 1);
+  if (p < 0) return true;
+  pos_ = p;
+  return false;
+}
+
+void EntryField::paste(std::string_view text) {
+  if (kind_ == Kind::kNumber) {
+    assign(CAR_TO_VAL(text));
+    return;
+  }
+  for (unsigned char c : text) {
+    if (c < 32 || c == 127) continue;  // control characters are no text to type
+    if (type_character(c)) break;     // the field is full; the edit goes on
+  }
+}
+
 Value EntryField::parse() const {
   switch (kind_) {
     case Kind::kText: {
@@ -221,7 +253,11 @@ int EntryField::read(KeyBindings* keys, Frame* frame, const std::set<int>* extra
   int exit_key = 0;
   while (exit_key == 0) {
     display(true);
-    Event e = screen_.wait_input();
+    Event e = screen_.wait_input(false, true);
+    if (e.kind == EventKind::kPaste) {
+      paste(e.text);
+      continue;
+    }
     int k = e.code;
     if (is_exit_key(k) || (extra_exit && extra_exit->count(k))) {
       exit_key = k;
@@ -273,26 +309,10 @@ int EntryField::read(KeyBindings* keys, Frame* frame, const std::set<int>* extra
         first_key_ = false;
         break;
       }
-      default: {
-        unsigned char c = key::character(k);
-        if (!c) break;
-        if (first_key_) {
-          clear_buffer();
-          first_key_ = false;
+      default:
+        if (unsigned char c = key::character(k); c && type_character(c)) {
+          exit_key = key::kEnter;  // typed past the end
         }
-        if (kind_ == Kind::kNumber && (c == '.' || c == ',')) {
-          to_decimals();
-          break;
-        }
-        if (kind_ != Kind::kLogical &&
-            !Picture::admits(tmpl_[static_cast<std::size_t>(pos_)], c, kind_ == Kind::kNumber)) {
-          break;  // refused by the template
-        }
-        type(c);
-        int p = next_editable(pos_, 1);
-        if (p < 0) exit_key = key::kEnter;  // typed past the end
-        else pos_ = p;
-      }
     }
   }
   if (exit_key != key::kEsc) {

@@ -6,6 +6,10 @@
 // number field "." or "," moves to the decimals, and the number read back is the digits shown,
 // blanks between them ignored. The edit ends on an exit key, or when typing
 // runs past the last position (as Enter).
+//
+// Text the terminal pastes is typed character by character (control characters left out) until
+// the field is full, and never ends the edit nor runs a key's action; a number field reads it as
+// a number in the Brazilian notation ("1.234,56"), as Alt-V does.
 #pragma once
 
 #include <functional>
@@ -62,6 +66,9 @@ class EntryField : public ClipboardField {
   int first_editable() const { return next_editable(-1, 1); }
   void clear_buffer();
   void type(unsigned char c);
+  // Types `c` where the template admits it; true when that filled the last position.
+  bool type_character(unsigned char c);
+  void paste(std::string_view text);
   void to_decimals();
   void delete_at(int pos);
 

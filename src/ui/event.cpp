@@ -17,6 +17,8 @@ std::string describe(const Event& e) {
              (e.button == 1 ? "" : " button " + std::to_string(e.button));
     case EventKind::kResize:
       return "Resize " + std::to_string(e.row) + "x" + std::to_string(e.col);
+    case EventKind::kPaste:
+      return "Paste " + std::to_string(e.text.size()) + " characters";
   }
   return "?";
 }

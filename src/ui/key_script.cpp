@@ -45,6 +45,7 @@ ScriptItem parse_tag(std::string_view tag) {
     return Event::click(static_cast<int>(n[0]), static_cast<int>(n[1]),
                         n.size() == 3 ? static_cast<int>(n[2]) : 1);
   }
+  if (word("Paste")) return Event::paste(cp850::from_utf8(tag.substr(6)));
   if (word("Resize")) {
     if (!parse_numbers(tag.substr(7), 'x', n) || n.size() != 2) return fail();
     return Event::resize(static_cast<int>(n[0]), static_cast<int>(n[1]));

@@ -5,6 +5,7 @@
 //   <Menu 1003>      a menu command
 //   <Click r,c>      a left click on grid cell (r, c); <Click r,c,3> with another button
 //   <Resize 30x100>  the terminal changes size
+//   <Paste text>     the terminal pastes `text` (everything up to the ">")
 //   <Wait 1500>      that many milliseconds pass with no input (ticks fall due)
 //   <Tick>           the same as <Wait 1000>
 //   <<               a literal "<"

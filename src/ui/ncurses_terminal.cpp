@@ -1,30 +1,28 @@
 #define NCURSES_WIDECHAR 1
 #include "ui/ncurses_terminal.h"
 
+#include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 
 #include "base/cp850.h"
+#include "ui/glyphs.h"
 #include "ui/keys.h"
 
 namespace kx::ui {
 namespace {
-
-// The glyphs of the control bytes, as the screen code page draws them.
-constexpr char32_t kControlGlyphs[32] = {
-    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
-    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
-
-char32_t glyph(unsigned char b) {
-  if (b < 32) return kControlGlyphs[b];
-  if (b == 0x7F) return U'⌂';
-  return cp850::to_unicode(b);
-}
 
 // xBase colour numbers (B = 1, G = 2, R = 4) to curses colour numbers (R = 1, G = 2, B = 4).
 short curses_colour(int xbase) {
@@ -72,36 +70,82 @@ bool on_path(const char* program) {
   return false;
 }
 
+// A terminfo string capability, without its padding ("$<5>"); empty when the entry lacks it.
+std::string capability(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      if (const char* end = std::strchr(p, '>')) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+// The escape wait: 25 ms, or ESCDELAY (milliseconds) when it says longer.
+int64_t escape_wait() {
+  const char* env = std::getenv("ESCDELAY");
+  int64_t ms = 0;
+  for (const char* p = env; p && *p && ms < 100'000; ++p) {
+    if (*p < '0' || *p > '9') return 25;
+    ms = ms * 10 + (*p - '0');
+  }
+  return std::max<int64_t>(25, ms);
+}
+
+// The upper half of the locale's 8-bit character set; nullopt for UTF-8 and for a locale that
+// has no characters there (C, POSIX), whose input is read as UTF-8.
+std::optional<std::array<char32_t, 128>> eight_bit_set(bool utf8) {
+  if (utf8 || MB_CUR_MAX != 1) return std::nullopt;
+  std::array<char32_t, 128> set{};
+  bool any = false;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const char byte = static_cast<char>(b);
+    wchar_t wc = 0;
+    std::mbstate_t state{};
+    if (std::mbrtowc(&wc, &byte, 1, &state) == 1 && wc >= 0xA0) {
+      set[static_cast<std::size_t>(b - 0x80)] = static_cast<char32_t>(wc);
+      any = true;
+    }
+  }
+  return any ? std::optional(set) : std::nullopt;
+}
+
+bool locale_shows(char32_t c) {
+  char out[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(out, static_cast<wchar_t>(c), &state) != static_cast<std::size_t>(-1);
+}
+
 }  // namespace
 
 NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
   std::setlocale(LC_ALL, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  termios shell_mode{};
+  ::tcgetattr(STDIN_FILENO, &shell_mode);
   screen_ = newterm(nullptr, stdout, stdin);
   if (!screen_) throw std::runtime_error("o terminal não pôde ser aberto (verifique TERM)");
   set_term(screen_);
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  set_escdelay(25);
-  mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED, nullptr);
-  mouseinterval(0);
+  typeahead(-1);  // input is ours: ncurses neither reads it nor stops drawing for it
   if (has_colors()) {
     start_color();
     colours16_ = COLORS >= 16;
   }
-  // Keys whose codes ncurses gives out at run time (Ctrl with cursor keys).
-  const std::pair<const char*, int> extended[] = {
-      {"kLFT5", key::kCtrlLeft}, {"kRIT5", key::kCtrlRight}, {"kHOM5", key::kCtrlHome},
-      {"kEND5", key::kCtrlEnd},  {"kNXT5", key::kCtrlPgDn},  {"kPRV5", key::kCtrlPgUp}};
-  for (auto [name, code] : extended) {
-    const char* seq = tigetstr(const_cast<char*>(name));
-    if (seq && seq != reinterpret_cast<char*>(-1)) {
-      int k = key_defined(seq);
-      if (k > 0) extended_keys_[k] = code;
-    }
-  }
+  choose_glyphs(utf8);
+  input_ = std::make_unique<TerminalInput>(
+      clock_, KeyDecoder::Settings{.escape_wait_ms = escape_wait(), .eight_bit = eight_bit_set(utf8)});
+  add_terminal_keys();
+  modes_ = std::make_unique<TerminalModes>(
+      shell_mode, capability("sgr0") + capability("cnorm") + capability("rmcup"));
   small_ = !large_enough();
   if (small_) {
     std::fputs("\033[8;27;80t", stdout);  // ask an xterm-like terminal to grow
@@ -111,9 +155,50 @@ NcursesTerminal::NcursesTerminal(Clock& clock) : clock_(clock) {
 }
 
 NcursesTerminal::~NcursesTerminal() {
+  modes_.reset();
+  input_.reset();
   curs_set(1);
   endwin();
   delscreen(screen_);
+}
+
+void NcursesTerminal::choose_glyphs(bool utf8) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    const char32_t g = glyph(byte);
+    Shown& shown = shown_[byte];
+    if (utf8 || (g >= 0x20 && g < 0x7F) || locale_shows(g)) {
+      shown = {static_cast<wchar_t>(g), 0};
+      continue;
+    }
+    const PlainGlyph plain = plain_glyph(byte);
+    const chtype line = plain.line_drawing ? acs_map[static_cast<unsigned char>(plain.line_drawing)] : 0;
+    if (line & A_ALTCHARSET) {
+      shown = {static_cast<wchar_t>(line & A_CHARTEXT), A_ALTCHARSET};
+    } else {
+      shown = {static_cast<wchar_t>(plain.ascii), 0};
+    }
+  }
+}
+
+// The key strings of TERM's terminfo entry: kf1..kf12, then Shift (kf13..kf24), Ctrl (kf25..
+// kf36) and Alt (kf49..kf60) with them, as ncurses numbers them; the cursor and editing keys.
+void NcursesTerminal::add_terminal_keys() {
+  KeyDecoder& decoder = input_->decoder();
+  for (int n = 1; n <= 60; ++n) {
+    const int base = (n - 1) % 12 + 1;
+    const int code = n <= 12 ? key::f(base) : n <= 24 ? key::shift_f(base) : n <= 36 ? key::ctrl_f(base)
+                   : n > 48 ? key::alt_f(base) : 0;
+    decoder.add(capability(("kf" + std::to_string(n)).c_str()), code);
+  }
+  const std::pair<const char*, int> keys[] = {
+      {"kcuu1", key::kUp},       {"kcud1", key::kDown},      {"kcub1", key::kLeft},
+      {"kcuf1", key::kRight},    {"khome", key::kHome},      {"kend", key::kEnd},
+      {"kich1", key::kIns},      {"kdch1", key::kDel},       {"kpp", key::kPgUp},
+      {"knp", key::kPgDn},       {"kcbt", key::kShiftTab},   {"kent", key::kEnter},
+      {"kLFT5", key::kCtrlLeft}, {"kRIT5", key::kCtrlRight}, {"kHOM5", key::kCtrlHome},
+      {"kEND5", key::kCtrlEnd},  {"kNXT5", key::kCtrlPgDn},  {"kPRV5", key::kCtrlPgUp}};
+  for (auto [name, code] : keys) decoder.add(capability(name), code);
 }
 
 bool NcursesTerminal::large_enough() const { return LINES >= kTerminalRows && COLS >= kCols; }
@@ -149,8 +234,9 @@ short NcursesTerminal::pair_for(unsigned char attr) {
 void NcursesTerminal::draw(int row, int col, std::span<const Cell> cells) {
   if (small_) return;
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    wchar_t wc[2] = {static_cast<wchar_t>(glyph(cells[i].ch)), L'\0'};
-    attr_t a = 0;
+    const Shown& shown = shown_[cells[i].ch];
+    wchar_t wc[2] = {shown.ch, L'\0'};
+    attr_t a = shown.attrs;
     if (!colours16_ && (cells[i].attr & 8)) a |= A_BOLD;
     cchar_t cc;
     setcchar(&cc, wc, a, pair_for(cells[i].attr), nullptr);
@@ -168,99 +254,33 @@ void NcursesTerminal::present() {
   if (!small_) refresh();
 }
 
-std::optional<Event> NcursesTerminal::read_after_escape() {
-  timeout(30);
-  wint_t ch;
-  int status = get_wch(&ch);
-  if (status == ERR) return Event::key(key::kEsc);
-  if (status == OK && ch < 128) {
-    char c = static_cast<char>(ch);
-    if (int code = key::alt(c)) return Event::key(code);
-    if (c == '=') return Event::key(key::kAltEquals);
-    if (c == '-') return Event::key(key::kAltMinus);
-    if (c == '+') return Event::key(key::kAltPadPlus);
+void NcursesTerminal::resized() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
   }
-  if (status == KEY_CODE_YES && ch >= KEY_F(1) && ch <= KEY_F(12)) {
-    return Event::key(key::alt_f(static_cast<int>(ch - KEY_F(0))));
-  }
-  return Event::key(key::kEsc);
-}
-
-std::optional<Event> NcursesTerminal::translate(int status, wint_t ch) {
-  if (status == KEY_CODE_YES) {
-    if (auto it = extended_keys_.find(static_cast<int>(ch)); it != extended_keys_.end()) {
-      return Event::key(it->second);
-    }
-    if (ch >= KEY_F(1) && ch <= KEY_F(60)) {
-      int n = static_cast<int>(ch - KEY_F(0));
-      int base = (n - 1) % 12 + 1;
-      switch ((n - 1) / 12) {
-        case 0: return Event::key(key::f(base));
-        case 1: return Event::key(key::shift_f(base));
-        case 2: return Event::key(key::ctrl_f(base));
-        case 4: return Event::key(key::alt_f(base));
-        default: return std::nullopt;
-      }
-    }
-    switch (ch) {
-      case KEY_UP: return Event::key(key::kUp);
-      case KEY_DOWN: return Event::key(key::kDown);
-      case KEY_LEFT: return Event::key(key::kLeft);
-      case KEY_RIGHT: return Event::key(key::kRight);
-      case KEY_HOME: return Event::key(key::kHome);
-      case KEY_END: return Event::key(key::kEnd);
-      case KEY_PPAGE: return Event::key(key::kPgUp);
-      case KEY_NPAGE: return Event::key(key::kPgDn);
-      case KEY_IC: return Event::key(key::kIns);
-      case KEY_DC: return Event::key(key::kDel);
-      case KEY_BACKSPACE: return Event::key(key::kBackspace);
-      case KEY_BTAB: return Event::key(key::kShiftTab);
-      case KEY_ENTER: return Event::key(key::kEnter);
-      case KEY_RESIZE: {
-        bool was_small = small_;
-        small_ = !large_enough();
-        if (small_) show_size_notice();
-        else if (was_small) clear();
-        return Event::resize(LINES, COLS);
-      }
-      case KEY_MOUSE: {
-        MEVENT m;
-        if (getmouse(&m) != OK) return std::nullopt;
-        int button = (m.bstate & BUTTON3_PRESSED) ? 3 : (m.bstate & BUTTON2_PRESSED) ? 2 : 1;
-        return Event::click(m.y - 1, m.x, button);
-      }
-      default:
-        return std::nullopt;
-    }
-  }
-  if (ch == 27) return read_after_escape();
-  if (ch == 127) return Event::key(key::kBackspace);
-  if (ch >= 1 && ch <= 26) {
-    if (ch == 8 || ch == 9 || ch == 10 || ch == 13) return Event::key(static_cast<int>(ch));
-    return Event::key(key::ctrl(static_cast<char>('A' + ch - 1)));
-  }
-  if (ch < 32) return std::nullopt;
-  unsigned char b = cp850::from_unicode(static_cast<char32_t>(ch), 0);
-  if (b == 0) return std::nullopt;
-  return Event::key(b);
+  small_ = !large_enough();
+  clear();  // the terminal may have lost what it showed: everything is sent again
+  if (small_) show_size_notice();
 }
 
 std::optional<Event> NcursesTerminal::read(int64_t timeout_ms) {
-  int64_t deadline = timeout_ms < 0 ? -1 : clock_.monotonic_ms() + timeout_ms;
+  const int64_t deadline = timeout_ms < 0 ? -1 : clock_.monotonic_ms() + timeout_ms;
   for (;;) {
-    int64_t left = deadline < 0 ? -1 : deadline - clock_.monotonic_ms();
-    if (deadline >= 0 && left < 0) left = 0;
-    timeout(static_cast<int>(left));
-    wint_t ch;
-    int status = get_wch(&ch);
-    if (status == ERR) return std::nullopt;
-    auto e = translate(status, ch);
-    if (e && (!small_ || e->kind == EventKind::kResize)) return e;
-    if (deadline >= 0 && clock_.monotonic_ms() >= deadline) return std::nullopt;
+    auto decoded = input_->next(deadline);
+    if (input_->resized()) {
+      resized();
+      return Event::resize(LINES, COLS);
+    }
+    if (!decoded) return std::nullopt;
+    if (decoded->refused) tone(0, 0);
+    if (!decoded->event || small_) continue;  // while the screen cannot be seen, nothing is taken
+    last_bytes_ = decoded->bytes;
+    return std::move(decoded->event);
   }
 }
 
-void NcursesTerminal::discard_input() { flushinp(); }
+void NcursesTerminal::discard_input() { input_->discard(); }
 
 void NcursesTerminal::tone(int, int) {
   // One bell for a burst of tones (an error sounds two pairs in a row).

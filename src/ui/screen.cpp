@@ -259,7 +259,7 @@ std::optional<Event> Screen::next_event(int64_t timeout_ms) {
   }
 }
 
-Event Screen::wait_input(bool mouse) {
+Event Screen::wait_input(bool mouse, bool paste) {
   for (;;) {
     auto e = next_event(-1);
     if (!e) continue;
@@ -269,6 +269,9 @@ Event Screen::wait_input(bool mouse) {
         return *e;
       case EventKind::kMouse:
         if (mouse) return *e;
+        break;
+      case EventKind::kPaste:
+        if (paste) return *e;
         break;
       case EventKind::kTick:
         run_tick_handler();

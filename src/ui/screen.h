@@ -82,10 +82,10 @@ class Screen {
   // Next event within timeout_ms (negative: without limit), flushing first. A one-second tick is
   // an event of its own, due every 1000 ms of the clock. nullopt on timeout; 0 polls what was typed.
   std::optional<Event> next_event(int64_t timeout_ms);
-  // Waits for a key (or, with `mouse`, also a click). Every event is first offered to the event
-  // filter (the frame: menu commands, clicks on the menu bar); ticks run the tick handler; what
-  // is left of other kinds is dropped.
-  Event wait_input(bool mouse = false);
+  // Waits for a key (or, with `mouse`, also a click; with `paste`, also pasted text). Every event
+  // is first offered to the event filter (the frame: menu commands, clicks on the menu bar);
+  // ticks run the tick handler; what is left of other kinds is dropped.
+  Event wait_input(bool mouse = false, bool paste = false);
   int wait_key() { return wait_input(false).code; }
   void discard_input() {
     pushed_keys_.clear();

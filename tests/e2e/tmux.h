@@ -48,12 +48,34 @@ class Tmux {
     return run(tmux() + "capture-pane -p " + (escapes ? "-e " : "") + "-t s 2>/dev/null");
   }
   void keys(const std::string& keys) { run(tmux() + "send-keys -t s " + keys); }
+  // Raw bytes in hexadecimal ("1b 5b 41"), as another terminal would send them.
+  void bytes(const std::string& hex) { run(tmux() + "send-keys -t s -H " + hex); }
+  // Pastes `text` (a shell word) as a terminal pastes: bracketed when the program asked so.
+  void paste(const std::string& text) {
+    run(tmux() + "set-buffer -- " + text);
+    run(tmux() + "paste-buffer -p -t s");
+  }
+  // A format of the pane ("#{mouse_sgr_flag}"), and a wait of `ms` for it to read `value`.
+  std::string pane(const std::string& format) {
+    std::string out = run(tmux() + "display-message -p -t s '" + format + "'");
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  bool wait_for_pane(const std::string& format, const std::string& value, int64_t ms = 5000) {
+    return wait_until([&] { return pane(format) == value; }, ms);
+  }
+  // The pane stays, dead, when its program ends, so that its state can be read.
+  void keep_when_ended() { run(tmux() + "set-option -t s remain-on-exit on"); }
   void resize(int cols, int rows) {
     run(tmux() + "resize-window -t s -x " + std::to_string(cols) + " -y " + std::to_string(rows));
   }
   // Waits up to `ms` (five seconds) for `text` to appear on the screen.
   bool wait_for(const std::string& text, int64_t ms = 5000) {
     return wait_until([&] { return screen().find(text) != std::string::npos; }, ms);
+  }
+  // Waits up to `ms` for `text` to leave the screen.
+  bool wait_for_gone(const std::string& text, int64_t ms = 5000) {
+    return wait_until([&] { return screen().find(text) == std::string::npos; }, ms);
   }
   // Waits up to `ms` for the program to end (its session closes with it).
   bool wait_for_end(int64_t ms = 5000) {

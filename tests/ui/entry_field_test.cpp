@@ -103,6 +103,33 @@ TEST_F(EntryFieldTest, ScrollsSidewaysInANarrowField) {
   EXPECT_EQ(h.text(5, 10, 6), "abcde ");  // shown from the start again, never past its width
 }
 
+// Pasted text is typed, never acted on: control characters and what the template refuses are
+// left out, typing stops when the field is full, and only a key ends the edit.
+TEST_F(EntryFieldTest, PastedTextIsTypedUntilTheFieldIsFullAndNeverEndsTheEdit) {
+  struct Case {
+    const char* picture;
+    Value start;
+    std::string_view paste;  // UTF-8
+    Value stored;
+  } cases[] = {
+      {"@R 999.999.999-99", std::string(11, ' '), "123.456.789-09\r\n", std::string("12345678909")},
+      {"", std::string("abcdef"), "S\r\x1b[A\x1bx\t", std::string("S[Axef")},
+      {"@!", std::string(3, ' '), "joão da silva", std::string(cp850::from_utf8("JOÃ"))},
+      {"@E 999,999.99", *Decimal::parse("12.5"), "1.234,56", *Decimal::parse("1234.56")},
+      {"@D", Date{}, "01/02/2015<F1>", *Date::from_ymd(2015, 2, 1)},
+  };
+  KeyScope scope(h.frame.keys());
+  int actions = 0;
+  scope.set(key::f(1), [&] { ++actions; });
+  for (const auto& c : cases) {
+    Value v = c.start;
+    h.terminal.feed(Event::paste(cp850::from_utf8(c.paste)));
+    EXPECT_EQ(edit(v, c.picture, "<Enter>"), key::kEnter) << c.picture;
+    EXPECT_EQ(v, c.stored) << c.picture;
+  }
+  EXPECT_EQ(actions, 0);
+}
+
 TEST_F(EntryFieldTest, BoundKeysRunInsideTheField) {
   Value v = std::string("abc");
   int calls = 0;

@@ -142,6 +142,20 @@ TEST_F(MessagesTest, QuestionsReturnWhatTheirTypeSays) {
   EXPECT_EQ(h.frame.window_count(), 1);
 }
 
+TEST_F(MessagesTest, APasteAnswersNoQuestion) {
+  h.type("<Paste S>n");
+  EXPECT_EQ(S(m.AVISOSN({"Confirma?"}, 2)), "N");
+  h.type("<Paste \r><Right><Enter>");
+  EXPECT_EQ(std::get<bool>(m.AVISOSN({"Confirma?"}, 1)), false);
+  h.type("<Paste T>a");
+  MensArgs a;
+  a.row = 20;
+  a.col = 'C';
+  a.opts = "TA";
+  EXPECT_EQ(S(m.MENS(12, "Tudo ou Apenas?", a)), "A");
+  EXPECT_TRUE(h.terminal.script_done());
+}
+
 TEST_F(MessagesTest, AlertLayoutAndButtons) {
   h.type("<Click 0,0><Right>");
   // Check the drawing while it waits, then press the second button with the mouse.
