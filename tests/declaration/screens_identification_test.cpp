@@ -120,7 +120,9 @@ TEST_F(ScreenIdentification, AutomaticDebitOnlyForQuotasPaidInTime) {
     for (int i = 0; i < 9; ++i) keys += "<Enter>";  // TEMRURAL .. RECIBOANT, then DEBITAUT or BANCO
     run(6, 61, keys + "<Esc>");
     EXPECT_EQ(entered, c.enabled) << c.income << " " << c.quotas << " " << c.day;
-    if (!c.enabled) EXPECT_EQ(text("DEBITAUT"), "") << c.income << " " << c.quotas;
+    if (!c.enabled) {
+      EXPECT_EQ(text("DEBITAUT"), "") << c.income << " " << c.quotas;
+    }
     fx.h.terminal.on_key = nullptr;
     editing.discard();
     fx.workspace.close_all();

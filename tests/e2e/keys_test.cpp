@@ -127,11 +127,11 @@ TEST_F(ProgramKeysTest, HomeF1F10AndAPasteWorkInTheProgramUnderEveryTerm) {
     t.keys("Escape");
     ASSERT_TRUE(t.wait_for("CPF:" + shown_cpf)) << term << "\n" << t.screen();
     t.keys("F10");
-    ASSERT_TRUE(t.wait_for(" Balanço da declaração ")) << term << "\n" << t.screen();
+    ASSERT_TRUE(t.wait_for("R E C E I T A S")) << term << "\n" << t.screen();
     // Leaves the declaration (Alt-T), the CPF prompt and the program, so that the next start
     // finds nothing left open.
     t.keys("M-t");
-    ASSERT_TRUE(t.wait_for_gone(" Balanço da declaração ")) << term << "\n" << t.screen();
+    ASSERT_TRUE(t.wait_for_gone("R E C E I T A S")) << term << "\n" << t.screen();
     t.keys("Escape");
     ASSERT_TRUE(t.wait_for_gone("F1=Nome F2=CPF")) << term << "\n" << t.screen();
     t.keys("Escape");

@@ -97,11 +97,14 @@ TEST_F(TmuxTest, TheComputationScreenShowsTheLinesOfCalcInBothModels) {
     const auto lines = calc(folder, cpf.substr(0, 11), simplified ? 'S' : 'C');
     for (const char* name : {"I13_01", "I13_08", "I13_20", "I13_26", "I13_35", "I13_36", "I13_38"}) {
       const std::string value = shown(lines.at(name));
-      if (!value.empty())
+      if (!value.empty()) {
         EXPECT_NE(t.screen().find(value), std::string::npos) << name << " " << value << "\n"
                                                                << t.screen();
+      }
     }
-    if (!simplified) EXPECT_NE(t.screen().find(shown(lines.at("I13_19"))), std::string::npos);
+    if (!simplified) {
+      EXPECT_NE(t.screen().find(shown(lines.at("I13_19"))), std::string::npos);
+    }
     if (pass == 1) break;
     t.keys("S");
     ASSERT_TRUE(t.wait_for(simplified ? "RENDIME.TRIBUTÁVEIS" : "Declaração Simplificada"))
