@@ -175,7 +175,8 @@ MenuDecision menu2select(int code, const MenuFlags& f) {
 
   switch (code) {
     case 11: case 12: case 13: case 14:
-      d.I1_1 = code == 11 || code == 13 ? "J" : "A";
+      // Dependants' rows are "D": as "J" they would count as the titular's income.
+      d.I1_1 = code == 11 ? "J" : code == 13 ? "D" : "A";
       d.I1_11 = code <= 12 ? "S" : "N";
       return screen(1);
     case 17: case 111:

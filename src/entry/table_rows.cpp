@@ -65,21 +65,28 @@ bool TableRows::seek(std::string_view key) {
   return !table_.eof();
 }
 
-ui::Value TableRows::value(dbf::FieldRef ref) const {
-  const dbf::Field& f = table_.field(ref);
-  switch (f.type) {
-    case dbf::FieldType::numeric: return table_.get_number(ref);
-    case dbf::FieldType::date: return table_.get_date(ref);
-    case dbf::FieldType::logical: return table_.get_logical(ref);
-    case dbf::FieldType::memo: return table_.get_memo(ref);
-    case dbf::FieldType::character: break;
-  }
-  return table_.get_text(ref);
-}
+ui::Value TableRows::value(dbf::FieldRef ref) const { return field_value(table_, ref); }
 
 ui::BrowseColumn TableRows::column(dbf::FieldRef ref, std::string heading, std::string picture) {
-  const dbf::Field& f = table_.field(ref);
-  const int position = table_.schema().index_of(f.name);
+  return field_column(table_, ref, std::move(heading), std::move(picture));
+}
+
+ui::Value field_value(const dbf::Table& table, dbf::FieldRef ref) {
+  const dbf::Field& f = table.field(ref);
+  switch (f.type) {
+    case dbf::FieldType::numeric: return table.get_number(ref);
+    case dbf::FieldType::date: return table.get_date(ref);
+    case dbf::FieldType::logical: return table.get_logical(ref);
+    case dbf::FieldType::memo: return table.get_memo(ref);
+    case dbf::FieldType::character: break;
+  }
+  return table.get_text(ref);
+}
+
+ui::BrowseColumn field_column(dbf::Table& table, dbf::FieldRef ref, std::string heading,
+                              std::string picture) {
+  const dbf::Field& f = table.field(ref);
+  const int position = table.schema().index_of(f.name);
   ui::Picture p = ui::Picture::parse(picture);
   if (f.type == dbf::FieldType::numeric && p.tmpl.empty()) {
     if (!picture.empty() && picture.back() != ' ') picture += ' ';
@@ -88,13 +95,13 @@ ui::BrowseColumn TableRows::column(dbf::FieldRef ref, std::string heading, std::
   }
   ui::BrowseColumn c;
   c.width = static_cast<int>(std::max(shown_width(p, f), heading.size()));
-  c.value = [this, position] { return value(position); };
+  c.value = [&table, position] { return field_value(table, position); };
   if (p.scroll_width > 0 && f.type == dbf::FieldType::character) {
     // A scroll-width mask ("@S28") shows that many characters of the text.
     const auto width = static_cast<std::size_t>(p.scroll_width);
     c.width = static_cast<int>(std::max(width, heading.size()));
-    c.value = [this, position, width] {
-      ui::Value v = value(position);
+    c.value = [&table, position, width] {
+      ui::Value v = field_value(table, position);
       if (auto* t = std::get_if<std::string>(&v)) t->resize(std::min(t->size(), width));
       return v;
     };

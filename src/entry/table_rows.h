@@ -55,4 +55,11 @@ class TableRows : public ui::RowSource {
   dbf::Table::Filter previous_;
 };
 
+// The value of `field` at the table's current record: text as stored, number, date, logical, or
+// the text of a memo.
+ui::Value field_value(const dbf::Table& table, dbf::FieldRef field);
+// A browser column of `field` read at the table's current record, as TableRows::column makes it.
+ui::BrowseColumn field_column(dbf::Table& table, dbf::FieldRef field, std::string heading,
+                              std::string picture = {});
+
 }  // namespace kx::entry

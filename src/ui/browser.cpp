@@ -89,7 +89,7 @@ void Browser::draw() {
     std::string h = text::pad_right(col.heading, static_cast<std::size_t>(col.width));
     screen_.write(area_.top, x, h.substr(0, static_cast<std::size_t>(std::max(0, area_.right - x + 1))), colours_.heading);
   }
-  for (int x = area_.left; x <= area_.right; ++x) screen_.put(area_.top + 1, x, Cell{rule, colours_.frame});
+  draw_rule(area_.top + 1, l, 0xC2);
   // From the top row down.
   bool have = !empty_ && source_.go_to(current_);
   if (have && !on_blank_) source_.skip(-row_in_page_);
@@ -122,8 +122,33 @@ void Browser::draw() {
       }
     }
   }
+  if (has_footing()) {
+    const int y = area_.bottom;
+    draw_rule(y - 1, l, 0xC1);
+    screen_.fill({y, area_.left, y, area_.right}, Cell{' ', colours_.heading});
+    for (auto [c, x] : l) {
+      const auto& col = columns[static_cast<std::size_t>(c)];
+      if (!col.footing) continue;
+      const std::string f = text::pad_right(col.footing(), static_cast<std::size_t>(col.width));
+      screen_.write(y, x, f.substr(0, static_cast<std::size_t>(std::max(0, area_.right - x + 1))),
+                    colours_.heading);
+    }
+  }
   if (!empty_) source_.go_to(current_);
   if (on_draw) on_draw(*this);
+}
+
+bool Browser::has_footing() const {
+  return std::any_of(columns.begin(), columns.end(), [](const BrowseColumn& c) { return bool(c.footing); });
+}
+
+void Browser::draw_rule(int row, const std::vector<std::pair<int, int>>& l, unsigned char joint) {
+  for (int x = area_.left; x <= area_.right; ++x) screen_.put(row, x, Cell{rule, colours_.frame});
+  if (rule != 0xC4) return;
+  for (auto [c, x] : l) {
+    const int at = x + columns[static_cast<std::size_t>(c)].width;
+    if (at <= area_.right) screen_.put(row, at, Cell{joint, colours_.frame});
+  }
 }
 
 bool Browser::position(long bookmark, int col) {

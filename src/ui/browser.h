@@ -24,6 +24,9 @@ struct BrowseColumn {
   std::function<Value()> value;  // read at the source's current row
   // The attribute of a cell by its value (empty: the browser's colours).
   std::function<unsigned char(const Value&)> colour;
+  // The column's text on the footing line under the rows (a list with a footing has it on at
+  // least one column).
+  std::function<std::string()> footing;
 };
 
 struct BrowseColours {
@@ -54,7 +57,7 @@ class Browser {
   int column() const { return column_; }
   bool on_blank_row() const { return on_blank_; }
   bool empty() const { return empty_; }
-  int page_rows() const { return area_.height() - 2; }
+  int page_rows() const { return area_.height() - 2 - (has_footing() ? 2 : 0); }
   // The columns shown now, from the left: their index and screen column.
   std::vector<std::pair<int, int>> shown_columns() const { return layout(); }
   // The screen row of the current row.
@@ -69,6 +72,9 @@ class Browser {
 
  private:
   std::string cell_text(std::size_t c) const;
+  bool has_footing() const;
+  // A line of "─" across the area with `joint` where the column separators are.
+  void draw_rule(int row, const std::vector<std::pair<int, int>>& layout, unsigned char joint);
   void draw();
   // The visible columns from the first panning one: their index and left column.
   std::vector<std::pair<int, int>> layout() const;

@@ -133,6 +133,9 @@ TEST(EditorMenu, Menu2SelectSetsTheScreensFilters) {
   d = menu2select(11, {});
   EXPECT_EQ(d.I1_1, "J");
   EXPECT_EQ(d.I1_11, "S");
+  d = menu2select(13, deps);  // the dependants' company income is "D", never the titular's "J"
+  EXPECT_EQ(d.I1_1, "D");
+  EXPECT_EQ(d.I1_11, "N");
   EXPECT_EQ(menu2select(82, {}).TIPO_BEM, 2);
   EXPECT_EQ(menu2select(85, deps).TIPO_BEM, 2);
   d = menu2select(95, deps);
