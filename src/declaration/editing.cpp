@@ -1,6 +1,7 @@
 #include "declaration/editing.h"
 
 #include "declaration/editor.h"
+#include "declaration/list_editor.h"
 #include "declaration/screens.h"
 #include "ui/colour.h"
 
@@ -85,6 +86,8 @@ void run_declaration_command(entry::Session& s, std::function<void()> choose_fol
     FolderEditing editing(s, std::move(choose_folder));
     DeclarationEditor editor(s, editing);
     DeclarationScreens screens(s, editor, [&editing] { return editing.open(); });
+    DeclarationLists lists(s, editor, screens, [&editing] { return editing.open(); });
+    screens.set_list_editor([&lists](int n, const ListArea& area) { return lists.EDITA(n, area); });
     editor.set_screen_runner([&screens](int screen, int sub) { return screens.run(screen, sub); });
     editor.DECLARA();
   }

@@ -6,6 +6,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/command_environment.h"
+#include "declaration/copy_change.h"
 #include "declaration/tax_adapter.h"
 #include "declaration/work_folder.h"
 #include "declaration/working_copies.h"
@@ -254,6 +255,10 @@ dbf::Table& OpenDeclaration::copy(int n) {
   return a_.workspace.table(n + store::kFirstWorkingCopy - 1);
 }
 
+std::string OpenDeclaration::change_journal() const {
+  return change_journal_of(aux_folder(a_.settings), a_.settings.NUSU);
+}
+
 void OpenDeclaration::close_copies() {
   a_.workspace.close_range(store::kFirstWorkingCopy, store::kLastWorkingCopy);
 }
@@ -463,6 +468,11 @@ void OpenDeclaration::prepare_values(int command) {
 bool OpenDeclaration::reopen(const SaveMarker& m, int command) {
   const std::string aux = aux_folder(a_.settings);
   const std::string& nusu = a_.settings.NUSU;
+  try {
+    undo_unfinished_change(aux, nusu, a_.clock);
+  } catch (const std::exception& e) {
+    return fail(std::string("Erro ao carregar a declaração: "_cp) + e.what());
+  }
   if (auto wrong = check_copies(aux, nusu, m.cpf, a_.clock)) return fail(*wrong);
   cpf_ = m.cpf;
   folder_ = m.folder;

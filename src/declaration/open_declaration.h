@@ -86,6 +86,8 @@ class OpenDeclaration {
   MonthlyDisplay& REC_MENSAL() { return rec_mensal_; }
   // The working copy of table n (1..20 but 13), open in slot n + 20.
   dbf::Table& copy(int n);
+  // The journal of the changes of several rows of the copies (copy_change.h).
+  std::string change_journal() const;
 
   // Writes the summary values into the summary table's working copy, the registry values (as a
   // save stores them) into the registry's, the rural result values into the rural result's.

@@ -46,6 +46,8 @@ class DeclarationScreens {
   // declaration is being left).
   int run(int screen, int sub);
   void set_list_editor(ListEditor editor) { list_editor_ = std::move(editor); }
+  // MRODAPE(k), or MRODAPER(k - 100) above 100: the key legend on the message line.
+  void legend(int k);
 
  private:
   using Rule = entry::Rule;
@@ -95,8 +97,6 @@ class DeclarationScreens {
   // ending: Enter after the last field reads the form again).
   int ending(int k) const;
   bool refuse(const std::vector<std::string>& lines);
-  // MRODAPE(k), or MRODAPER(k - 100) above 100: the key legend on the message line.
-  void legend(int k);
   int list(int n, ui::Rect rows, bool only_show = false);
 
   // The shared field rules.

@@ -1,5 +1,7 @@
 #include "declaration/working_copies.h"
 
+#include "declaration/copy_change.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -139,6 +141,7 @@ void remove_copies(const std::string& aux, const std::string& nusu) {
     const std::string stem = copy_stem(aux, n, nusu);
     for (const char* ext : {".DBF", ".CDX", ".FPT"}) remove_nocase(stem + ext);
   }
+  remove_nocase(change_journal_of(aux, nusu));
 }
 
 std::optional<std::string> check_copies(const std::string& aux, const std::string& nusu,

@@ -13,8 +13,8 @@
 
 namespace kx::entry {
 
-// Which rows of its table a list shows (ListScope gives the values compared).
-enum class ListRows : std::uint8_t {
+// Which rows of its table a list shows (the list editor gives the values compared).
+enum class ListFilter : std::uint8_t {
   all,
   income,         // I1_1 = the list's type (lists 1, 2)
   income_person,  // I1_1 = the type and I1_11 = the titular flag; for a dependant also I1_8
@@ -142,7 +142,7 @@ struct ListDef {
   int number;
   int variant;          // list 3: the option (41, 42, 45); others 0
   int table;            // declaration table 1..20 (its working copy), or a system table
-  ListRows rows;
+  ListFilter rows;
   ListWindow window;
   int legend;           // MRODAPE(k); above 100 MRODAPER(k - 100); 0 none
   int frozen;

@@ -372,14 +372,15 @@ int number(const Press& p, bool& refused) {
         default: return 0;
       }
     }
-    case Base::kUp: return mods == 0 ? key::kUp : 0;
-    case Base::kDown: return mods == 0 ? key::kDown : 0;
+    case Base::kUp: return mods == 0 ? key::kUp : mods == kAlt ? key::kAltUp : 0;
+    case Base::kDown: return mods == 0 ? key::kDown : mods == kAlt ? key::kAltDown : 0;
     case Base::kIns: return mods == 0 ? key::kIns : 0;
     case Base::kDel: return mods == 0 ? key::kDel : 0;
     case Base::kLeft: return mods == 0 ? key::kLeft : mods == kCtrl ? key::kCtrlLeft : 0;
     case Base::kRight: return mods == 0 ? key::kRight : mods == kCtrl ? key::kCtrlRight : 0;
     case Base::kHome: return mods == 0 ? key::kHome : mods == kCtrl ? key::kCtrlHome : 0;
-    case Base::kEnd: return mods == 0 ? key::kEnd : mods == kCtrl ? key::kCtrlEnd : 0;
+    case Base::kEnd:
+      return mods == 0 ? key::kEnd : mods == kCtrl ? key::kCtrlEnd : mods == kAlt ? key::kAltEnd : 0;
     case Base::kPgUp: return mods == 0 ? key::kPgUp : mods == kCtrl ? key::kCtrlPgUp : 0;
     case Base::kPgDn: return mods == 0 ? key::kPgDn : mods == kCtrl ? key::kCtrlPgDn : 0;
     case Base::kTab: return p.mods == 0 ? key::kTab : p.mods == kShift ? key::kShiftTab : 0;

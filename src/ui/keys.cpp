@@ -26,7 +26,8 @@ constexpr Named kNamed[] = {
     {"Ctrl-PgUp", kCtrlPgUp}, {"Ctrl-Backspace", kCtrlBackspace},
     {"Shift-Tab", kShiftTab}, {"Space", ' '},
     {"Alt-=", kAltEquals},    {"Alt--", kAltMinus},       {"Alt-Pad+", kAltPadPlus},
-    {"Alt-Pad-", kAltPadMinus},
+    {"Alt-Pad-", kAltPadMinus}, {"Alt-Up", kAltUp},       {"Alt-Down", kAltDown},
+    {"Alt-End", kAltEnd},
 };
 
 }  // namespace

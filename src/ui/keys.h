@@ -53,6 +53,8 @@ inline constexpr int kPaste = 303;        // Alt-V pastes into the field being e
 // Alt with "=" and "-" of the main keyboard and with "+" and "-" of the keypad (a terminal that
 // sends Alt as an Esc prefix reports the keypad's "-" as the main keyboard's).
 inline constexpr int kAltEquals = 387, kAltMinus = 386, kAltPadPlus = 334, kAltPadMinus = 330;
+// Alt with Up, Down and End (the lists copy and paste lines of text with them).
+inline constexpr int kAltUp = 408, kAltDown = 416, kAltEnd = 415;
 // Not a key of the keyboard: what a read receives when an action ended it (Frame::kill_read).
 inline constexpr int kReadKilled = 0x10001;
 

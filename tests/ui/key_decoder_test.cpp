@@ -100,6 +100,8 @@ TEST(KeyDecoder, ModifiersOfXtermRxvtAndExtendedKeys) {
       {"\x1b[11^", "Key Ctrl-F1"},     {"\x1b[23$", "Key Shift-F11"},   {"\x1b[5^", "Key Ctrl-PgUp"},
       {"\x1b[7^", "Key Ctrl-Home"},    {"\x1b[8^", "Key Ctrl-End"},     {"\x1bOd", "Key Ctrl-Left"},
       {"\x1bOc", "Key Ctrl-Right"},
+      {"\x1b[1;3A", "Key Alt-Up"},    {"\x1b[1;3B", "Key Alt-Down"},  {"\x1b[1;3F", "Key Alt-End"},
+      {"\x1b\x1b[A", "Key Alt-Up"},
       {"\x1b[27;5;13~", "Key Ctrl-Enter"}, {"\x1b[13;5u", "Key Ctrl-Enter"},
       {"\x1b[105;3u", "Key Alt-I"},    {"\x1b[27;3;105~", "Key Alt-I"}, {"\x1b[99;5u", "Key Ctrl-C"},
       {"\x1b[9;2u", "Key Shift-Tab"},  {"\x1b[127;5u", "Key Ctrl-Backspace"},
