@@ -18,6 +18,13 @@ constexpr std::string_view kAmount = "@Ez 999,999,999.99";
 
 const char* const kSpouseValues[] = {"I13_1C", "I13_2C", "I13_3C", "I13_4C", "I13_5C"};
 
+// A rule that changed values of both single rows (registry and summary) puts them in their
+// working copies, not only the row of the field left.
+void store_rows(OpenDeclaration& d) {
+  d.store_registry();
+  d.store_summary();
+}
+
 // The list rows of a screen: inside the frame from row `first` to row `last` of its window.
 ui::Rect rows(const entry::Form& f, int first, int last) {
   return {f.window.top + first, f.window.left + 1, f.window.top + last, f.window.right - 1};
@@ -105,6 +112,7 @@ int DeclarationScreens::estate() {
       set("I9_4", std::string("N"));
       set("I9_5", std::string("N"));
       for (const char* name : kSpouseValues) set(name, Decimal());
+      store_rows(d());
     }
     auto f = form(final ? FormId::estate_final : FormId::estate);
     Showing showing(*this, f);
@@ -204,7 +212,7 @@ bool DeclarationScreens::assets_rule(Rule r, Phase, const Field& f) {
     case Rule::has_executor:
       return !text("CPFINVENT").empty();
     case Rule::decfinal:
-      if (!yes_no_words("DECFINAL", "se é uma declaração final.")) return false;
+      if (!yes_no_words("DECFINAL", "se é uma declaração final."_cp)) return false;
       if (text("DECJUDI").empty()) set("DECJUDI", std::string("S"));
       if (answer != built_DECFINAL_) rebuild();
       return true;
@@ -237,6 +245,7 @@ bool DeclarationScreens::assets_rule(Rule r, Phase, const Field& f) {
         set("DATASAIDA", Date());
         set("DECSAIDA", std::string("N"));
         if (number("QTD_QUOTA") > 1) set("QTD_QUOTA", Decimal(1));
+        store_rows(d());
         rebuild();
       }
       return true;
@@ -262,6 +271,7 @@ bool DeclarationScreens::assets_rule(Rule r, Phase, const Field& f) {
         set("DECFINAL", std::string("N"));
         set("USAPADRAO", std::string("N"));
         set("QTD_QUOTA", Decimal(1));
+        store_rows(d());
         return true;
       }
       if (answer == "N") {
@@ -269,7 +279,7 @@ bool DeclarationScreens::assets_rule(Rule r, Phase, const Field& f) {
         set("DATAPARTI", Date());
         return true;
       }
-      return yes_no_words("DECSAIDA", "se é uma declaração saída.");
+      return yes_no_words("DECSAIDA", "se é uma declaração saída."_cp);
     case Rule::departure_declared:
       return text("DECSAIDA") == "S";
     case Rule::representative_cpf:
