@@ -102,7 +102,7 @@ class OpenDeclaration {
   // the grid's working copy (the grid row in the values read again).
   const Computation& recompute();
   // INFO_CONJU: the spouse's values taken from the spouse's declaration, found in the folder of
-  // DIRCONJU (or the current one), else in the other folders of the folder list; cleared when
+  // DIRCONJU, the current one, else in the other folders of the folder list; cleared when
   // there is no spouse CPF or neither I9_4 nor I9_5 is "S" (false). True when the values were
   // taken or the values typed by hand stay (I9_5 "S").
   bool INFO_CONJU();
