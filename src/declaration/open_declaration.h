@@ -121,8 +121,9 @@ class OpenDeclaration {
   // Bytes of declaration data in the copies of tables 1..14, at most 999999.
   int data_size();
 
-  // Called at every step of a load (after each copy built) and of a save (after each copy
-  // prepared, the marker, each row, each table): tests stop or kill the process there.
+  // Called at every step of a load (after each copy built), of a save (after each copy
+  // prepared, the marker, each row, each table) and of the rural switch (its save, each copy
+  // built again): tests stop or kill the process there.
   void set_step_hook(std::function<void()> hook) { hook_ = std::move(hook); }
   // The progress bar of a load and of a final save: called with 0 when one begins, then with the
   // cells to show (one a table, at most kProgressCells).

@@ -36,6 +36,7 @@ bool OpenDeclaration::switch_rural(const std::string& country) {
     build_copy(t, stem, n, cpf_, country);
     t.close();
     a_.workspace.put(slot, {open_copy(stem, n, a_.clock), store::working_copy_name(n, nusu)});
+    step();
   }
   country_ = country;
   marker.state = MarkerState::editing;
