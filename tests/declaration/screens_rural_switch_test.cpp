@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "declaration/save_marker.h"
+#include "declaration/working_copies.h"
 #include "screens_fixture.h"
 
 namespace kx::declaration::testing {
@@ -47,6 +48,17 @@ class RuralSwitch : public ScreensTest {
       return true;
     });
     std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::string registry_of(const std::string& cpf, const std::string& field) {
+    dbf::Table t = open_declaration_table(folder(), kRegistryTable, dbf::OpenMode::read_only,
+                                          fx.h.clock);
+    std::string out = "<none>";
+    t.scan([&](uint32_t, const dbf::RecordView& r) {
+      if (text::trim(r.text(*r.schema().find("CPF"))) != cpf) return true;
+      out = text::trim(r.text(*r.schema().find(field)));
+      return false;
+    });
     return out;
   }
   // The rural assets in the copy, sorted.
@@ -121,7 +133,13 @@ TEST_F(RuralSwitch, StoppedWhileTheCopiesAreBuiltAgainLosesNothing) {
   EXPECT_EQ(in_folder(15, "I5_09"), kResults);
   EXPECT_FALSE(unfinished_declaration(fx.globals));
 
-  open();  // no question: the script is empty
+  // The next opening, of another declaration: no question (the script is empty), and the
+  // declaration is no longer marked open on this terminal.
+  taxpayer(kSpouse);
+  open(kSpouse);
+  EXPECT_EQ(registry_of(kTaxpayer, "NUSUAT"), "");
+  editing.discard();
+  open();
   EXPECT_EQ(in_copy(), (std::vector<std::string>{"ARADO", "TRATOR"}));
   EXPECT_EQ(number("I5_09"), "100"_dec);
 }
