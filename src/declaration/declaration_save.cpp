@@ -58,6 +58,9 @@ void OpenDeclaration::write_copy_row(int n, const DeclarationValues& values) {
     bytes = std::string(c.record().bytes());
   }
   bytes = values.write(c.schema(), bytes);
+  // The row belongs to the activity of the copies, whatever ATV_BRASIL says meanwhile (blank
+  // while TEMRURAL went "N" and back): otherwise the save would file it under no activity.
+  if (by_activity(n)) dbf::put_text(bytes, c.field("ATV_BRASIL"), country_);
   if (recno) {
     overwrite(c, bytes);
   } else {

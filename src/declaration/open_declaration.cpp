@@ -318,6 +318,8 @@ OpenDeclaration::Settled OpenDeclaration::settle_unfinished(const std::string& c
     std::optional<SaveMarker> m = read_marker(aux, nusu);
     if (!m) return Settled::clear;
     if (m->state == MarkerState::loading) {  // copies left half built: nothing of them is needed
+      // A rural switch killed while it built them again left the registry marked open here.
+      detail::set_nusuat(a_, folder_path(m->folder), m->cpf, "", nusu);
       remove_copies(aux, nusu);
       clear_marker(aux, nusu);
       return Settled::clear;

@@ -104,7 +104,7 @@ class OpenDeclaration {
   // the grid's working copy (the grid row in the values read again).
   const Computation& recompute();
   // INFO_CONJU: the spouse's values taken from the spouse's declaration, found in the folder of
-  // DIRCONJU (or the current one), else in the other folders of the folder list; cleared when
+  // DIRCONJU, the current one, else in the other folders of the folder list; cleared when
   // there is no spouse CPF or neither I9_4 nor I9_5 is "S" (false). True when the values were
   // taken or the values typed by hand stay (I9_5 "S").
   bool INFO_CONJU();
@@ -124,8 +124,9 @@ class OpenDeclaration {
   // Bytes of declaration data in the copies of tables 1..14, at most 999999.
   int data_size();
 
-  // Called at every step of a load (after each copy built) and of a save (after each copy
-  // prepared, the marker, each row, each table): tests stop or kill the process there.
+  // Called at every step of a load (after each copy built), of a save (after each copy
+  // prepared, the marker, each row, each table) and of the rural switch (its save, each copy
+  // built again): tests stop or kill the process there.
   void set_step_hook(std::function<void()> hook) { hook_ = std::move(hook); }
   // The progress bar of a load and of a final save: called with 0 when one begins, then with the
   // cells to show (one a table, at most kProgressCells).

@@ -1,7 +1,8 @@
 // INFO_CONJU, at the load of a declaration that fetches its spouse's values (I9_4 "S") and as the
-// rule of the spouse form: the spouse's declaration is found in the folder recorded in DIRCONJU
-// (or the current one), else in the other folders of the folder list, and its values computed
+// rule of the spouse form: the spouse's declaration is found in the folder recorded in DIRCONJU,
+// in the current one, else in the other folders of the folder list, and its values computed
 // afresh are taken.
+#include <algorithm>
 #include <filesystem>
 
 #include "base/cp850.h"
@@ -45,11 +46,17 @@ bool OpenDeclaration::INFO_CONJU() {
     values_.set("I9_5", std::string("N"));
     clear_values();
   }
+  // The folder recorded, this one, then the other folders of the list: a spouse moved from the
+  // folder recorded into this one is found here.
   const std::string& current = a_.settings.LOCARQ;
-  const std::string recorded(text::trim(values_.text("DIRCONJU")));
-  std::vector<std::string> folders = {recorded.empty() ? current : recorded};
-  for (const std::string& f : listed_folders(a_))
-    if (!store::same_folder(f, current) && !store::same_folder(f, folders.front()))
+  std::vector<std::string> candidates = {std::string(text::trim(values_.text("DIRCONJU"))),
+                                         current};
+  for (std::string& f : listed_folders(a_)) candidates.push_back(std::move(f));
+  std::vector<std::string> folders;
+  for (const std::string& f : candidates)
+    if (!f.empty() && std::none_of(folders.begin(), folders.end(), [&](const std::string& seen) {
+          return store::same_folder(f, seen);
+        }))
       folders.push_back(f);
 
   const tax::Context context = tax_context({a_.clock, detail::folder_path(a_.settings.ARQDEF)});
@@ -88,7 +95,9 @@ bool OpenDeclaration::INFO_CONJU() {
           values_.set("I9_6", std::string("S"));
           return false;
       }
-      if (!store::same_folder(folder, current)) {
+      if (store::same_folder(folder, current)) {
+        values_.set("DIRCONJU", std::string());
+      } else {
         values_.set("DIRCONJU", folder);
         try {  // only a shortcut for the spouse's own search: a row held elsewhere keeps it
           rows.store({{9, {{"DIRCONJU", std::string(text::rtrim(current))}}}});

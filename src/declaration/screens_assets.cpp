@@ -18,6 +18,13 @@ constexpr std::string_view kAmount = "@Ez 999,999,999.99";
 
 const char* const kSpouseValues[] = {"I13_1C", "I13_2C", "I13_3C", "I13_4C", "I13_5C"};
 
+// A rule that changed values of both single rows (registry and summary) puts them in their
+// working copies, not only the row of the field left.
+void store_rows(OpenDeclaration& d) {
+  d.store_registry();
+  d.store_summary();
+}
+
 // The list rows of a screen: inside the frame from row `first` to row `last` of its window.
 ui::Rect rows(const entry::Form& f, int first, int last) {
   return {f.window.top + first, f.window.left + 1, f.window.top + last, f.window.right - 1};
@@ -25,41 +32,50 @@ ui::Rect rows(const entry::Form& f, int first, int last) {
 
 }  // namespace
 
-// The totals line of assets (row 11) or debts (row 20): the "2013 Original" total in the attention
-// colour when a declaration that does not rectify declares other values for 31/12/2013.
+// The totals lines of assets and debts (screen 5: rows 11 and 20; screen 23: row 22, of the list
+// shown): the "2013 Original" total in the attention colour when a declaration that does not
+// rectify declares other values for 31/12/2013. Screen 22 has no totals line.
 void DeclarationScreens::asset_totals() {
   if (!reading_ || text("RETIFICA") == "S") return;
-  const unsigned char attention = ui::standard_colour(s_.colours.CORATEN);
   const entry::Form& f = reading_->form();
-  for (const auto& [original, earlier, row] :
-       {std::tuple{"NTOTBANT1", "I13_39", 11}, std::tuple{"NTOTDANT1", "I13_41", 20}}) {
-    if (f.id == FormId::only_assets && row == 20) continue;
-    if (f.id == FormId::only_debts && row == 11) continue;
-    const int line = f.id == FormId::assets_debts ? row : 22;
-    if (number(original) == number(earlier)) continue;
-    if (number(original) == 0)
-      s_.screen.write(f.window.top + line, 31, ui::transform(Decimal(0), "@ 9.99"), attention);
+  struct Line {
+    const char* original;
+    const char* earlier;
+    int row;
+  };
+  std::vector<Line> lines;
+  switch (f.id) {
+    case FormId::assets_debts:
+      lines = {{"NTOTBANT1", "I13_39", 11}, {"NTOTDANT1", "I13_41", 20}};
+      break;
+    case FormId::only_assets: lines = {{"NTOTBANT1", "I13_39", 22}}; break;
+    case FormId::only_debts: lines = {{"NTOTDANT1", "I13_41", 22}}; break;
+    default: return;
+  }
+  const unsigned char attention = ui::standard_colour(s_.colours.CORATEN);
+  for (const Line& l : lines) {
+    if (number(l.original) == number(l.earlier)) continue;
+    if (number(l.original) == 0)
+      s_.screen.write(f.window.top + l.row, 31, ui::transform(Decimal(0), "@ 9.99"), attention);
     else
-      s_.screen.write(f.window.top + line, 20, ui::transform(number(original), kAmount), attention);
+      s_.screen.write(f.window.top + l.row, 20, ui::transform(number(l.original), kAmount),
+                      attention);
   }
 }
 
 int DeclarationScreens::assets_debts() {
   auto f = form(FormId::assets_debts);
-  Showing showing(*this, f);
+  Showing showing(*this, f, [this](const tax::Result&) { asset_totals(); });
   f.draw();
   calc();
-  asset_totals();
   list(6, rows(f.form(), 13, 18), true);
   for (;;) {
     int k = list(5, rows(f.form(), 1, 9));
     calc();
-    asset_totals();
     if (editor_.leaving() || editor_.screen_asked() || k != key::kTab)
       return ending(k) ? ending(k) : key::kEsc;
     k = list(6, rows(f.form(), 13, 18));
     calc();
-    asset_totals();
     if (editor_.leaving() || editor_.screen_asked() || k != key::kShiftTab)
       return ending(k) ? ending(k) : key::kEsc;
     legend(2);
@@ -71,10 +87,9 @@ int DeclarationScreens::assets_alone(int screen, int sub) {
   const FormId id = screen == 22 ? (debts ? FormId::zoom_debts : FormId::zoom_assets)
                                  : (debts ? FormId::only_debts : FormId::only_assets);
   auto f = form(id);
-  Showing showing(*this, f);
+  Showing showing(*this, f, [this](const tax::Result&) { asset_totals(); });
   f.draw();
   calc();
-  asset_totals();
   const int list_number = screen == 22 ? (debts ? 9 : 8) : (debts ? 23 : 22);
   const int k = list(list_number, rows(f.form(), 1, screen == 22 ? 22 : 20));
   calc();
@@ -105,6 +120,7 @@ int DeclarationScreens::estate() {
       set("I9_4", std::string("N"));
       set("I9_5", std::string("N"));
       for (const char* name : kSpouseValues) set(name, Decimal());
+      store_rows(d());
     }
     auto f = form(final ? FormId::estate_final : FormId::estate);
     Showing showing(*this, f);
@@ -237,6 +253,7 @@ bool DeclarationScreens::assets_rule(Rule r, Phase, const Field& f) {
         set("DATASAIDA", Date());
         set("DECSAIDA", std::string("N"));
         if (number("QTD_QUOTA") > 1) set("QTD_QUOTA", Decimal(1));
+        store_rows(d());
         rebuild();
       }
       return true;
@@ -262,6 +279,7 @@ bool DeclarationScreens::assets_rule(Rule r, Phase, const Field& f) {
         set("DECFINAL", std::string("N"));
         set("USAPADRAO", std::string("N"));
         set("QTD_QUOTA", Decimal(1));
+        store_rows(d());
         return true;
       }
       if (answer == "N") {

@@ -319,6 +319,9 @@ bool Frame::menu_hot_key(int key) {
 
 Frame::ReadScope::~ReadScope() {
   if (--frame_.reads_ > 0) return;
+  // A kill from a rule (not from a key read meanwhile) leaves its key behind: no later read
+  // may end on it.
+  if (frame_.killed_) frame_.screen_.drop_pushed(key::kReadKilled);
   frame_.killed_ = false;
   frame_.undo_kill_ = nullptr;
 }
@@ -333,6 +336,7 @@ void Frame::kill_read(std::function<void()> undo) {
 void Frame::refuse_kill() {
   if (!killed_) return;
   killed_ = false;
+  screen_.drop_pushed(key::kReadKilled);
   if (auto undo = std::exchange(undo_kill_, nullptr)) undo();
 }
 
