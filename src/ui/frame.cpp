@@ -319,6 +319,9 @@ bool Frame::menu_hot_key(int key) {
 
 Frame::ReadScope::~ReadScope() {
   if (--frame_.reads_ > 0) return;
+  // A kill from a rule, while no field was being edited, leaves its key undelivered: it must
+  // not end the next read.
+  if (frame_.killed_) frame_.screen_.drop_pushed(key::kReadKilled);
   frame_.killed_ = false;
   frame_.undo_kill_ = nullptr;
 }

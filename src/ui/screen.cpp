@@ -121,6 +121,8 @@ void Screen::push_keys(const std::vector<int>& codes) {
   pushed_keys_.insert(pushed_keys_.end(), codes.begin(), codes.end());
 }
 
+void Screen::drop_pushed(int code) { std::erase(pushed_keys_, code); }
+
 void Screen::set_layer_title(int id, std::string_view title, unsigned char title_attr) {
   for (auto& l : layers_) {
     if (l.id != id || !l.cells.contains(l.client.top - 1, l.client.left)) continue;

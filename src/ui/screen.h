@@ -78,6 +78,8 @@ class Screen {
 
   // Keys to deliver before anything the terminal reads (pasting the clipboard as keystrokes).
   void push_keys(const std::vector<int>& codes);
+  // Forgets the keys `code` pushed and not yet delivered.
+  void drop_pushed(int code);
 
   // Next event within timeout_ms (negative: without limit), flushing first. A one-second tick is
   // an event of its own, due every 1000 ms of the clock. nullopt on timeout; 0 polls what was typed.

@@ -1,0 +1,195 @@
+// Screen 7 (the tax computation in both models) over a real declaration.
+#include <map>
+#include <sstream>
+
+#include "declaration/calc_command.h"
+#include "entry/forms.h"
+#include "screens_fixture.h"
+#include "ui/picture.h"
+
+namespace kx::declaration::testing {
+namespace {
+
+using entry::FormId;
+
+constexpr std::string_view kAmount = "@Ez 999,999,999.99";
+
+class Screen7 : public ScreensTest {
+ protected:
+  Screen7() {
+    fx.h.terminal.on_key = [this](const ui::Event&) { seen.push_back(fx.h.terminal.dump()); };
+  }
+
+  // An employee with a dependant's income, income from an individual with its carnê-leão, two
+  // dependants, payments of every kind of deduction, complementary tax and tax under Lei 11.033.
+  void family(const std::string& cpf, const std::string& model, Fields registry = {},
+              Fields summary = {}) {
+    registry.push_back({"USAPADRAO", model});
+    summary.insert(summary.end(), {{"I13_31", "150"}, {"I13_33", "40"}});
+    taxpayer(cpf, registry, summary);
+    add(2, {{"CPF", cpf}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_3", "11.222.333/0001-81"},
+            {"I1_4", "90000"}, {"I1_5", "4000"}, {"I1_6", "9000"}, {"I1_7", "7500"}});
+    add(2, {{"CPF", cpf}, {"I1_1", "D"}, {"I1_11", "N"}, {"I1_3", "60.701.190/0001-04"},
+            {"I1_4", "12000"}, {"I1_5", "300"}, {"I1_6", "1200"}});
+    add(2, {{"CPF", cpf}, {"I1_1", "F"}, {"I1_11", "S"}, {"I1_4", "4000"},
+            {"I1_406", "4000"}});
+    add(3, {{"CPF", cpf}, {"NOMEDEPEN", "Ana"}, {"CODIDEPEN", "3"}, {"NRODEPEN", "1"}});
+    add(3, {{"CPF", cpf}, {"NOMEDEPEN", "Rui"}, {"CODIDEPEN", "4"}, {"NRODEPEN", "2"}});
+    add(6, {{"CPF", cpf}, {"I6_3", "1"}, {"I6_4", "5000"}});
+    add(6, {{"CPF", cpf}, {"I6_3", "10"}, {"I6_4", "8000"}, {"I6_5", "1000"}});
+    add(6, {{"CPF", cpf}, {"I6_3", "36"}, {"I6_4", "15000"}});
+    add(6, {{"CPF", cpf}, {"I6_3", "41"}, {"I6_4", "2000"}});
+    add(6, {{"CPF", cpf}, {"I6_3", "50"}, {"I6_4", "1500"}});
+  }
+
+  // A taxpayer with 100,000.00 from a company, 3,000.00 of official pension and `withheld`
+  // withheld: the simplified model owes 13,218.92 (84,119.11 x 27.5 % - 9,913.83, cut), the
+  // complete one 16,761.17 (97,000.00 x 27.5 % - 9,913.83).
+  void salary(const std::string& withheld, Fields registry = {}, Fields summary = {}) {
+    add(2, {{"CPF", kTaxpayer}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_4", "100000"},
+            {"I1_5", withheld}, {"I1_6", "3000"}});
+    taxpayer(kTaxpayer, registry, summary);
+  }
+
+  // What `kaprix calc` prints for the taxpayer in `model` ("C" or "S"): the summary's value of
+  // each name (the registry's copies of some lines sum other lines).
+  std::map<std::string, Decimal> calc(const std::string& cpf, const std::string& model) {
+    std::ostringstream out, err;
+    CommandEnvironment env{fx.h.clock, folder()};
+    EXPECT_EQ(run_calc({"--folder", folder(), cpf, "--model", model}, out, err, env), 0)
+        << err.str();
+    std::map<std::string, Decimal> values;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+      if (auto eq = line.find('='); eq != std::string::npos)
+        if (auto n = Decimal::parse(line.substr(eq + 1)))
+          values.emplace(line.substr(0, eq), *n);
+    return values;
+  }
+
+  // The text at a place of screen 7's form.
+  std::string at(const entry::Form& f, entry::Place p, std::size_t len) {
+    return row(entry::screen_row(f, p), entry::screen_col(f, p), static_cast<int>(len));
+  }
+
+  // A box with `text` was on the screen while a key was read.
+  bool saw(const std::string& text) const {
+    for (const std::string& s : seen)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  std::vector<std::string> seen;
+};
+
+// The sum of the terms of a shown value ("I13_03+I13_49") in the values `calc` printed.
+Decimal sum(std::string_view expr, const std::map<std::string, Decimal>& values) {
+  Decimal total;
+  for (std::size_t i = 0; i < expr.size();) {
+    const std::size_t end = std::min(expr.find('+', i), expr.size());
+    total += values.at(std::string(expr.substr(i, end - i)));
+    i = end + 1;
+  }
+  return total;
+}
+
+TEST_F(Screen7, ShowsTheLinesThatCalcPrintsInBothModels) {
+  const std::pair<std::string, std::string> models[] = {{kTaxpayer, "S"}, {kSpouse, "N"}};
+  for (const auto& [cpf, model] : models) {
+    const bool simplified = model == "S";
+    family(cpf, model);
+    open(cpf);
+    EXPECT_EQ(run(7, 71, "<Esc>"), ui::key::kEsc);
+    const auto printed = calc(cpf, simplified ? "S" : "C");
+    const entry::Form& f = entry::form(simplified ? FormId::simplified : FormId::complete);
+    int compared = 0;
+    for (const entry::ShownValue& v : f.shown) {
+      if (v.value == "NSRECEITA") continue;  // the simulator's, not the computation's
+      const std::string expected = ui::transform(sum(v.value, printed), v.mask);
+      EXPECT_EQ(at(f, v.at, expected.size()), expected) << model << " " << v.value;
+      ++compared;
+    }
+    // The fields show their values while the form is read (a zero too).
+    for (const entry::FormField& field : f.fields) {
+      const auto value = printed.find(std::string(field.name));
+      if (value == printed.end()) continue;  // answers of the screen
+      const std::string shown = at(f, field.at, ui::transform(value->second, field.mask).size());
+      EXPECT_EQ(Decimal::parse_br(text::trim(shown)), value->second) << model << " " << field.name;
+      ++compared;
+    }
+    EXPECT_GE(compared, simplified ? 23 : 38);
+    // Not only blanks: the declaration pays tax in quotas in both models.
+    EXPECT_GT(printed.at("I13_36"), 0) << model;
+    EXPECT_GT(printed.at("QTD_QUOTA"), 1) << model;
+
+    editing.discard();
+    fx.workspace.close_all();
+  }
+}
+
+
+struct SwitchCase {
+  const char* name;
+  Fields registry;
+  Fields rural;       // the rural result row
+  const char* keys;   // from the first field of the model's form
+  const char* box;    // a box shown, or ""
+  const char* model;  // USAPADRAO after
+  const char* I4R_04 = "0.00";  // the rural loss carried, after
+};
+
+class Screen7Switch : public Screen7, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(Screen7Switch, ModelInForceAndTheFormOfItsLines) {
+  const SwitchCase& c = GetParam();
+  salary("0", c.registry);
+  if (!c.rural.empty()) {
+    Fields rural = c.rural;
+    rural.insert(rural.begin(), {{"CPF", kTaxpayer}, {"ATV_BRASIL", "S"}});
+    add(15, rural);
+  }
+  open();
+  EXPECT_EQ(run(7, 71, c.keys), ui::key::kEsc);
+  if (*c.box) EXPECT_TRUE(saw(c.box)) << c.box;
+  EXPECT_EQ(text("USAPADRAO"), c.model);
+  EXPECT_EQ(copy_field(9, "USAPADRAO"), c.model);
+  // The form of the model in force is on the screen, with that model's lines.
+  const bool simplified = c.model == std::string("S");
+  EXPECT_NE(row(1).find(simplified ? "Declaração Simplificada" : "RENDIME.TRIBUTÁVEIS"),
+            std::string::npos)
+      << fx.h.terminal.dump();
+  if (simplified) {
+    EXPECT_EQ(row(10, 49, 14), ui::transform(number("DESPADRAO"), kAmount));
+  } else {
+    EXPECT_EQ(row(21, 26, 14), ui::transform(number("I13_19"), kAmount));
+  }
+  if (!c.rural.empty()) EXPECT_EQ(copy_field(15, "I4R_04"), c.I4R_04);
+}
+
+const Fields kRural = {{"USAPADRAO", "N"}, {"TEMRURAL", "S"}, {"ATV_BRASIL", "S"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Screen7Switch,
+    ::testing::Values(
+        SwitchCase{"SimplifiedYesSwitches", {{"USAPADRAO", "S"}}, {}, "S<Esc>", "", "N"},
+        SwitchCase{"SimplifiedNoStays", {{"USAPADRAO", "S"}}, {}, "N<Esc>", "", "S"},
+        SwitchCase{"SimplifiedOtherRefused", {{"USAPADRAO", "S"}}, {}, "X<Enter><Esc>",
+                   "Digite S de sim ou N de Não", "S"},
+        SwitchCase{"CompleteNoStays", {{"USAPADRAO", "N"}}, {}, "N<Esc>", "", "N"},
+        SwitchCase{"CompleteOtherRefused", {{"USAPADRAO", "N"}}, {}, "X<Enter><Esc>",
+                   "Digite S de sim ou N de Não", "N"},
+        SwitchCase{"CompleteYesSwitches", {{"USAPADRAO", "N"}}, {}, "S<Esc>", "", "S"},
+        SwitchCase{"RuralLossKeptComplete", kRural, {{"I4R_03", "-1000"}}, "SN<Esc>",
+                   "Atenção! Esse contribuinte esta com prejuízo na Atividade Rural", "N"},
+        SwitchCase{"RuralLossSwitched", kRural, {{"I4R_03", "-1000"}}, "SS<Esc>",
+                   "esse prejuízo no próximo ano. Muda mesmo assim para o simples?", "S"},
+        SwitchCase{"CarriedLossKeptComplete", kRural, {{"I4R_03", "2000"}, {"I4R_04", "5000"}},
+                   "SN<Esc>", "Esse contribuinte esta compensando prejuízo na Atividade Rural",
+                   "N", "5000.00"},
+        SwitchCase{"CarriedLossSwitchedAndCleared", kRural,
+                   {{"I4R_03", "2000"}, {"I4R_04", "5000"}}, "SS<Esc>",
+                   "Ao mudar para simplificada o programa ira zerar o prejuízo anterior", "S"}),
+    [](const ::testing::TestParamInfo<SwitchCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace kx::declaration::testing
