@@ -191,5 +191,69 @@ INSTANTIATE_TEST_SUITE_P(
                    "Ao mudar para simplificada o programa ira zerar o prejuízo anterior", "S"}),
     [](const ::testing::TestParamInfo<SwitchCase>& i) { return std::string(i.param.name); });
 
+// The tax to pay comes out at `to_pay` with the withholding chosen for it.
+struct QuotaCase {
+  const char* name;
+  const char* model;
+  const char* to_pay;
+  const char* keys;  // from the first field of the model's form
+  int count;
+  const char* quota;
+  bool typed = true;  // the count is typed
+  Fields registry = {};
+  const char* DEBITAUT = "";
+};
+
+class Screen7Quotas : public Screen7, public ::testing::WithParamInterface<QuotaCase> {};
+
+TEST_P(Screen7Quotas, CountAndValueShownAndStored) {
+  const QuotaCase& c = GetParam();
+  const bool simplified = c.model == std::string("S");
+  const Decimal due = simplified ? "13218.92"_dec : "16761.17"_dec;
+  Fields registry = c.registry;
+  registry.push_back({"USAPADRAO", c.model});
+  salary((due - *Decimal::parse(c.to_pay)).str(2), registry);
+  open();
+  EXPECT_EQ(run(7, 71, c.keys), ui::key::kEsc);
+  EXPECT_EQ(number("I13_36"), *Decimal::parse(c.to_pay));
+  EXPECT_EQ(number("QTD_QUOTA"), c.count);
+  EXPECT_EQ(number("I13_37"), *Decimal::parse(c.quota));
+  // A count typed is in both working copies that hold it: a restore brings it back.
+  if (c.typed) {
+    EXPECT_EQ(copy_field(9, "QTD_QUOTA"), std::to_string(c.count));
+    EXPECT_EQ(copy_field(1, "QTD_QUOTA"), std::to_string(c.count));
+  }
+  EXPECT_EQ(text("DEBITAUT"), c.DEBITAUT);
+  EXPECT_EQ(copy_field(9, "DEBITAUT"), c.DEBITAUT);
+  // The count and the quota at their places.
+  const int r = simplified ? 22 : 20;
+  EXPECT_EQ(Decimal::parse_br(text::trim(row(r, simplified ? 24 : 44, 1))).value_or(Decimal()),
+            c.count);
+  EXPECT_EQ(row(r, simplified ? 49 : 65, 14), ui::transform(number("I13_37"), kAmount));
+}
+
+// Keys: the simplified form reads NUSACOMP, I13_31, I13_33, QTD_QUOTA, NSIMPOSTO; the complete
+// one USAPADRAO, I13_31, (I13_32 without income from abroad is skipped), I13_33, QTD_QUOTA.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Screen7Quotas,
+    ::testing::Values(
+        QuotaCase{"UnderFiftyIsOneQuota", "S", "49.99", "<Esc>", 1, "49.99", false},
+        QuotaCase{"AtMostEightOfFifty", "S", "400.00", "<Esc>", 8, "50.00", false},
+        QuotaCase{"ThreeTypedAreCut", "S", "1000.00", "<Enter><Enter><Enter>3<Esc>", 3, "333.33"},
+        QuotaCase{"ThreeTypedComplete", "N", "1000.00", "<Enter><Enter><Enter>3<Esc>", 3,
+                  "333.33"},
+        QuotaCase{"MoreThanAllowedIsTheMost", "S", "1000.00", "<Enter><Enter><Enter>9<Esc>", 8,
+                  "125.00"},
+        // Nothing to pay: no quota, and the count is not entered (the 7 goes to the simulator).
+        QuotaCase{"NothingToPay", "S", "0.00", "<Enter><Enter><Enter>7<Enter><Esc>", 0, "0.00",
+                  false},
+        QuotaCase{"OneQuotaClearsTheDebit", "S", "1000.00", "<Enter><Enter><Enter>1<Esc>", 1,
+                  "1000.00", true, {{"DEBITAUT", "S"}}},
+        QuotaCase{"OneQuotaClearsTheDebitComplete", "N", "1000.00",
+                  "<Enter><Enter><Enter>1<Esc>", 1, "1000.00", true, {{"DEBITAUT", "S"}}},
+        QuotaCase{"TwoQuotasKeepTheDebit", "N", "1000.00", "<Enter><Enter><Enter>2<Esc>", 2,
+                  "500.00", true, {{"DEBITAUT", "S"}}, "S"}),
+    [](const ::testing::TestParamInfo<QuotaCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace kx::declaration::testing
