@@ -236,6 +236,9 @@ const OpenDeclaration::Computation& DeclarationScreens::calc() {
   const OpenDeclaration::Computation& c = d().recompute();
   if (reading_) reading_->show();
   if (decorate_) decorate_(c.result);
+  // Quotas cut to one in a final estate declaration: said on the screen where it happens.
+  for (const tax::Notice& n : c.result.notices)
+    if (n.kind == tax::NoticeKind::QuotaEstate) refuse(n.lines);
   return c;
 }
 

@@ -17,7 +17,10 @@ constexpr std::string_view kAmount = "@Ez 999,999,999.99";
 class Screen7 : public ScreensTest {
  protected:
   Screen7() {
-    fx.h.terminal.on_key = [this](const ui::Event&) { seen.push_back(fx.h.terminal.dump()); };
+    fx.h.terminal.on_key = [this](const ui::Event&) {
+      seen.push_back(fx.h.terminal.dump());
+      cursor.push_back({fx.h.cursor_row(), fx.h.cursor_col()});
+    };
   }
 
   // An employee with a dependant's income, income from an individual with its carnê-leão, two
@@ -79,7 +82,8 @@ class Screen7 : public ScreensTest {
     return false;
   }
 
-  std::vector<std::string> seen;
+  std::vector<std::string> seen;             // the screen before each key
+  std::vector<std::pair<int, int>> cursor;  // the cursor before each key
 };
 
 // The sum of the terms of a shown value ("I13_03+I13_49") in the values `calc` printed.
@@ -254,6 +258,117 @@ INSTANTIATE_TEST_SUITE_P(
         QuotaCase{"TwoQuotasKeepTheDebit", "N", "1000.00", "<Enter><Enter><Enter>2<Esc>", 2,
                   "500.00", true, {{"DEBITAUT", "S"}}, "S"}),
     [](const ::testing::TestParamInfo<QuotaCase>& i) { return std::string(i.param.name); });
+
+// The fields entered, by where the cursor stands before each key: a model of its own and the
+// quotas only where the declaration may choose them.
+TEST_F(Screen7, FieldsEnteredByTheDeclarationsKindAndItsTax) {
+  using Visits = std::vector<std::pair<int, int>>;
+  const std::pair<int, int> USAPADRAO{23, 76}, I13_31{14, 65}, I13_33{16, 65}, QTD_QUOTA{20, 44},
+      CCALCINV{23, 11};
+  const Fields estate = {{"DECFINAL", "S"}, {"DECJUDI", "S"}, {"DATAPARTI", "30/06/2014"}};
+  const Fields departure = {{"DECSAIDA", "S"}, {"DATASAIDA", "15/08/2014"}};
+  struct Case {
+    const char* cpf;  // one taxpayer each, in one folder
+    const char* withheld;
+    Fields summary;
+    const char* keys;
+    Visits visits;
+  } cases[] = {
+      {"12345678909", "0", {}, "<Enter><Enter><Enter><Enter><Esc>",
+       {USAPADRAO, I13_31, I13_33, QTD_QUOTA, CCALCINV}},
+      // A refund: no quotas.
+      {"23456789173", "20000", {}, "<Enter><Enter><Enter><Esc>",
+       {USAPADRAO, I13_31, I13_33, CCALCINV}},
+      // The last field left reads the form again from its first field.
+      {"34567891228", "0", estate, "<Enter><Enter><Esc>", {I13_31, I13_33, I13_31}},
+      {"45678912364", "0", departure, "<Enter><Enter><Esc>", {I13_31, I13_33, I13_31}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cpf);
+    cursor.clear();
+    add(2, {{"CPF", c.cpf}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_4", "100000"},
+            {"I1_5", c.withheld}});
+    taxpayer(c.cpf, {{"USAPADRAO", "N"}}, c.summary);
+    open(c.cpf);
+    EXPECT_EQ(run(7, 71, c.keys), ui::key::kEsc);
+    EXPECT_EQ(cursor, c.visits);
+    editing.discard();
+    fx.workspace.close_all();
+  }
+}
+
+// The boxes of screen 7, each with the key that closes it: the period taxed without its date, the
+// model switched by Ctrl-S where the declaration must be complete, the rural loss that the
+// simplified model cannot compensate.
+TEST_F(Screen7, BoxesOfTheKindOfDeclaration) {
+  struct Case {
+    const char* cpf;
+    Fields registry, summary, rural;
+    const char* keys;
+    std::vector<std::string> box;
+    const char* model;  // USAPADRAO after
+  } cases[] = {
+      {"12345678909", {{"USAPADRAO", "N"}}, {{"DECFINAL", "S"}, {"DECJUDI", "S"}}, {},
+       "<Enter><Esc>",
+       {"Na declaração final o cálculo do Imposto", "depende da data Partilha ou Lavratura"},
+       "N"},
+      {"23456789173", {{"USAPADRAO", "N"}}, {{"DECSAIDA", "S"}}, {}, "<Enter><Esc>",
+       {"Na declaração de saída o cálculo do Imposto", "depende da data da saída. Informe-a"},
+       "N"},
+      {"34567891228", {{"USAPADRAO", "N"}},
+       {{"DECFINAL", "S"}, {"DECJUDI", "N"}, {"DATALAVRA", "10/05/2014"}}, {},
+       "<Ctrl-S><Enter><Esc>", {"A declaração final de espólio só pode ser uma completa"}, "N"},
+      {"45678912364", {{"USAPADRAO", "N"}}, {{"DECSAIDA", "S"}, {"DATASAIDA", "15/08/2014"}}, {},
+       "<Ctrl-S><Enter><Esc>", {"A declaração de saída definitiva só pode ser uma completa"},
+       "N"},
+      // Elsewhere Ctrl-S switches at once, either way.
+      {"56789123482", {{"USAPADRAO", "N"}}, {}, {}, "<Ctrl-S><Esc>", {}, "S"},
+      {"11144477735", {{"USAPADRAO", "S"}}, {}, {}, "<Ctrl-S><Esc>", {}, "N"},
+      {"52998224725", {{"USAPADRAO", "S"}, {"TEMRURAL", "S"}, {"ATV_BRASIL", "S"}}, {},
+       {{"CPF", "52998224725"}, {"ATV_BRASIL", "S"}, {"I5_08", "3000"}}, "<Enter><Esc>",
+       {"ATENÇÃO! Com prejuízo a compensar na Atividade Rural ",
+        "NÃO É vantajoso utilizar o desconto padrão."},
+       "S"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cpf);
+    seen.clear();
+    add(2, {{"CPF", c.cpf}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_4", "100000"}});
+    taxpayer(c.cpf, c.registry, c.summary);
+    if (!c.rural.empty()) add(15, c.rural);
+    open(c.cpf);
+    EXPECT_EQ(run(7, 71, c.keys), ui::key::kEsc);
+    for (const std::string& line : c.box) EXPECT_TRUE(saw(line)) << line;
+    EXPECT_EQ(text("USAPADRAO"), c.model);
+    EXPECT_TRUE(fx.h.terminal.script_done());
+    if (!c.rural.empty()) {
+      EXPECT_EQ(row(24, 28, 52), "ATENÇÃO! É mais vantajoso usar o formulário completo");
+      EXPECT_EQ(fx.h.attr(24, 28), ui::standard_colour(fx.h.colours.CORATEN));
+    }
+    editing.discard();
+    fx.workspace.close_all();
+  }
+}
+
+// Quotas typed while the declaration was an ordinary one, then the estate's partition: the
+// computation cuts them to one and says so.
+TEST_F(Screen7, FinalEstateWithItsPartitionIsPaidInOneQuota) {
+  salary("15761.17", {{"USAPADRAO", "N"}}, {{"QTD_QUOTA", "3"}});
+  open();
+  EXPECT_EQ(number("QTD_QUOTA"), 3);
+  // As the estate form leaves them.
+  values().set("DECFINAL", std::string("S"));
+  values().set("DECJUDI", std::string("S"));
+  values().set("DATAPARTI", *Date::from_ymd(2014, 12, 20));
+  editing.open()->store_summary();
+  EXPECT_EQ(run(7, 71, "<Enter><Esc>"), ui::key::kEsc);
+  EXPECT_TRUE(saw(" ATENÇÃO! Não é permitido o"));
+  EXPECT_TRUE(saw("parcelamento em declaração final"));
+  EXPECT_EQ(number("QTD_QUOTA"), 1);
+  EXPECT_EQ(number("I13_37"), 1000);
+  EXPECT_EQ(row(20, 44, 1), "1");
+  EXPECT_EQ(row(20, 65, 14), "      1.000,00");
+}
 
 }  // namespace
 }  // namespace kx::declaration::testing
