@@ -1,5 +1,6 @@
 // Screen 7 (the tax computation in both models) over a real declaration.
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "declaration/calc_command.h"
@@ -368,6 +369,148 @@ TEST_F(Screen7, FinalEstateWithItsPartitionIsPaidInOneQuota) {
   EXPECT_EQ(number("I13_37"), 1000);
   EXPECT_EQ(row(20, 44, 1), "1");
   EXPECT_EQ(row(20, 65, 14), "      1.000,00");
+}
+
+// A tax typed on the screen recomputes the declaration: every line, the cash problem and the
+// advice are drawn again from the new result.
+TEST_F(Screen7, TypedTaxRedrawsTheLinesTheCashProblemAndTheAdvice) {
+  const unsigned char attention = ui::standard_colour(fx.h.colours.CORATEN);
+  // Simplified: medical expenses make the complete model cheaper (77,000.00 taxed: 11,261.17
+  // against 13,218.92); 90,000.00 of complementary tax leaves the balance short.
+  add(6, {{"CPF", kTaxpayer}, {"I6_3", "10"}, {"I6_4", "20000"}});
+  salary("0", {{"USAPADRAO", "S"}});
+  add(2, {{"CPF", kSpouse}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_4", "100000"}});
+  taxpayer(kSpouse, {{"USAPADRAO", "N"}}, {{"I13_31", "150000"}});
+  open();
+  fx.h.terminal.on_key = [&](const ui::Event&) {
+    if (cursor.emplace_back(fx.h.cursor_row(), fx.h.cursor_col()) != std::pair{17, 49}) return;
+    // Entering I13_31: no cash problem yet, and the better model advised.
+    EXPECT_EQ(row(10, 65, 13), std::string(13, ' '));
+    EXPECT_EQ(row(15, 65, 13), " Melhor opção");
+    EXPECT_EQ(fx.h.attr(15, 65), attention);
+    EXPECT_EQ(row(21, 49, 14), "     13.218,92");
+  };
+  EXPECT_EQ(run(7, 71, "<Enter>90000<Enter><Esc>"), ui::key::kEsc);
+  ASSERT_NE(std::find(cursor.begin(), cursor.end(), std::pair{17, 49}), cursor.end());
+  EXPECT_EQ(number("I13_31"), 90000);
+  EXPECT_EQ(copy_field(1, "I13_31"), "90000.00");
+  EXPECT_EQ(row(20, 49, 14), "     90.000,00");  // tax paid
+  EXPECT_EQ(row(21, 49, 14), std::string(14, ' '));  // nothing to pay
+  EXPECT_EQ(row(22, 49, 14), std::string(14, ' '));  // no quota
+  EXPECT_EQ(row(23, 49, 14), "     76.781,08");  // 90,000.00 - 13,218.92 to receive
+  EXPECT_EQ(row(10, 65, 13), "  ATENÇAO!!  ");
+  EXPECT_EQ(row(11, 65, 13), " PROBLEMAS   ");
+  EXPECT_EQ(row(12, 65, 13), "  NO CAIXA   ");
+  EXPECT_EQ(fx.h.attr(11, 65), attention);
+  EXPECT_EQ(row(15, 65, 13), " Melhor opção");
+  editing.discard();
+  fx.workspace.close_all();
+
+  // Complete: the simplified model is cheaper, and 150,000.00 of complementary tax leaves the
+  // balance short until it is typed away.
+  open(kSpouse);
+  fx.h.terminal.on_key = {};
+  EXPECT_EQ(run(7, 71, "<Enter><Home><Del><Del><Del><Del><Del><Del><Del><Del><Del><Esc>"),
+            ui::key::kEsc);
+  EXPECT_EQ(number("I13_31"), "150000"_dec) << "Esc keeps the value the field was entered with";
+  EXPECT_EQ(row(23, 20, 27), "ATENÇÃO!! PROBLEMA DE CAIXA");
+  EXPECT_EQ(fx.h.attr(23, 20), attention);
+  EXPECT_EQ(row(24, 28, 51), "ATENÇÃO! É mais vantajoso usar o formulário simples");
+  EXPECT_EQ(fx.h.attr(24, 28), attention);
+  EXPECT_EQ(run(7, 71, "<Enter>0<Enter><Esc>"), ui::key::kEsc);
+  EXPECT_EQ(number("I13_31"), 0);
+  EXPECT_EQ(row(23, 20, 27), std::string(27, ' '));
+  EXPECT_EQ(row(19, 65, 14), "     17.586,17");  // 100,000.00 x 27.5 % - 9,913.83 to pay
+}
+
+// The tax paid abroad (entered only with income from abroad: FieldsEnteredBy...) is cut to the
+// tax that income causes: 120,000.00 taxed gives 23,086.17, 100,000.00 gives 17,586.17.
+TEST_F(Screen7, TaxPaidAbroadCutToItsLimit) {
+  add(2, {{"CPF", kTaxpayer}, {"I1_1", "E"}, {"I1_11", "S"}, {"I1_4", "20000"},
+          {"I1_406", "20000"}});
+  add(2, {{"CPF", kTaxpayer}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_4", "100000"}});
+  taxpayer(kTaxpayer, {{"USAPADRAO", "N"}});
+  open();
+  // USAPADRAO, I13_31, then I13_32: 8,000.00 is cut to 5,500.00 with the box.
+  EXPECT_EQ(run(7, 71, "<Enter><Enter>8000<Enter><Enter><Esc>"), ui::key::kEsc);
+  for (const char* line : {"O imposto pago no exterior não pode execeder a diferença",
+                           "entre o imposto devido com esses rendimentos:      23.086,17",
+                           "e sem eles:      17.586,17",
+                           "Esse limite Ú de R$  5.500,00. O programa irá assumí-lo."})
+    EXPECT_TRUE(saw(line)) << line;
+  EXPECT_EQ(number("I13_32"), 5500);
+  EXPECT_EQ(copy_field(1, "I13_32"), "5500.00");
+  EXPECT_EQ(row(15, 65, 14), "      5.500,00");
+  EXPECT_EQ(row(18, 65, 14), "      5.500,00");  // tax paid
+  EXPECT_EQ(row(19, 65, 14), "     17.586,17");  // 23,086.17 - 5,500.00 to pay
+
+  // Under the limit it stays.
+  EXPECT_EQ(run(7, 71, "<Enter><Enter>3000<Enter><Esc>"), ui::key::kEsc);
+  EXPECT_EQ(number("I13_32"), 3000);
+  EXPECT_EQ(row(19, 65, 14), "     20.086,17");
+}
+
+// The simulators: the simplified model's income for a wanted result, the complete model's dialog
+// with the tax after an extra deduction and the income for a wanted result; a refund beyond the
+// tax paid is refused.
+TEST_F(Screen7, Simulators) {
+  struct Case {
+    const char* name;
+    const char* model;
+    const char* withheld;
+    const char* keys;
+    std::vector<std::string> box;
+    int row, col;  // where the simulator's answer shows
+    const char* shown;
+    const char* NSRECEITA;
+  } cases[] = {
+      // NUSACOMP, I13_31, I13_33, QTD_QUOTA, then NSIMPOSTO: 0 to pay with nothing paid is the
+      // top of the exempt band, 21,453.20 of base after the 20 % discount.
+      {"simplified", "S", "0", "<Enter><Enter><Enter><Enter>0<Enter><Esc>", {}, 7, 66,
+       "  26.816,50", "26816.50"},
+      {"simplified refund", "S", "100", "<Enter><Enter><Enter><Enter>-300<Enter><Enter><Esc>",
+       {"O valor máximo de restituição de imposto é R$       100,00"}, 7, 66, "           ",
+       "0"},
+      // USAPADRAO, I13_31, I13_33, QTD_QUOTA, CCALCINV "S" opens the dialog: 10,000.00 more of
+      // deduction leaves 87,000.00 taxed, 14,011.17; and that result needs 90,000.00 of income
+      // (the official pension 3,000.00 deducted).
+      {"complete", "N", "0", "<Enter><Enter><Enter><Enter>S10000<Enter><Enter><Esc><Esc>", {},
+       10, 3, "    90.000,00", "90000.00"},
+      {"complete refund", "N", "100",
+       "<Enter><Enter><Enter><Enter>S<Enter>-300<Enter><Enter><Esc><Esc>",
+       {"O valor máximo da restituição de imposto é R$       100,00"}, 10, 3, "             ",
+       "0"},
+      {"complete other answer", "N", "0", "<Enter><Enter><Enter><Enter>X<Enter><Esc>",
+       {"Digite S (sim) ou N (não) se deseja simular   ",
+        "o imposto devido colocando novo abatimento ou ",
+        "fazer um cálculo inverso informando o imposto"},
+       0, 0, "", "0"},
+  };
+  const char* cpfs[] = {"12345678909", "23456789173", "34567891228", "45678912364",
+                        "56789123482"};
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    // The answer as the first Esc finds it (in the dialog, which the second one leaves).
+    std::optional<std::string> shown;
+    fx.h.terminal.on_key = [&](const ui::Event& e) {
+      seen.push_back(fx.h.terminal.dump());
+      if (e.code == ui::key::kEsc && !shown)
+        shown = row(c.row, c.col, static_cast<int>(std::string_view(c.shown).size()));
+    };
+    add(2, {{"CPF", cpfs[n]}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_4", "100000"},
+            {"I1_5", c.withheld}, {"I1_6", "3000"}});
+    taxpayer(cpfs[n], {{"USAPADRAO", c.model}});
+    open(cpfs[n]);
+    EXPECT_EQ(run(7, 71, c.keys), ui::key::kEsc);
+    EXPECT_TRUE(fx.h.terminal.script_done());
+    for (const std::string& line : c.box) EXPECT_TRUE(saw(line)) << line;
+    if (*c.shown) EXPECT_EQ(shown.value_or(""), c.shown);
+    EXPECT_EQ(number("NSRECEITA"), *Decimal::parse(c.NSRECEITA));
+    editing.discard();
+    fx.workspace.close_all();
+  }
 }
 
 }  // namespace
