@@ -56,7 +56,10 @@ int DeclarationScreens::calculation() {
   for (;;) {
     set("CCALCINV", std::string("N"));
     set("NUSACOMP", std::string("N"));
-    if (text("DECFINAL") == "S" || text("DECSAIDA") == "S") set("USAPADRAO", std::string("N"));
+    if ((text("DECFINAL") == "S" || text("DECSAIDA") == "S") && text("USAPADRAO") != "N") {
+      set("USAPADRAO", std::string("N"));
+      d().store_registry();
+    }
     const bool simplified = text("USAPADRAO") != "N";
     rebuilt_ = false;
     auto f = form(simplified ? FormId::simplified : FormId::complete);

@@ -313,7 +313,8 @@ TEST_F(Screen7, BoxesOfTheKindOfDeclaration) {
        "<Enter><Esc>",
        {"Na declaração final o cálculo do Imposto", "depende da data Partilha ou Lavratura"},
        "N"},
-      {"23456789173", {{"USAPADRAO", "N"}}, {{"DECSAIDA", "S"}}, {}, "<Enter><Esc>",
+      // A departure is complete only, whatever its registry says.
+      {"23456789173", {{"USAPADRAO", "S"}}, {{"DECSAIDA", "S"}}, {}, "<Enter><Esc>",
        {"Na declaração de saída o cálculo do Imposto", "depende da data da saída. Informe-a"},
        "N"},
       {"34567891228", {{"USAPADRAO", "N"}},
@@ -341,6 +342,7 @@ TEST_F(Screen7, BoxesOfTheKindOfDeclaration) {
     EXPECT_EQ(run(7, 71, c.keys), ui::key::kEsc);
     for (const std::string& line : c.box) EXPECT_TRUE(saw(line)) << line;
     EXPECT_EQ(text("USAPADRAO"), c.model);
+    EXPECT_EQ(copy_field(9, "USAPADRAO"), c.model);
     EXPECT_TRUE(fx.h.terminal.script_done());
     if (!c.rural.empty()) {
       EXPECT_EQ(row(24, 28, 52), "ATENÇÃO! É mais vantajoso usar o formulário completo");
@@ -349,6 +351,24 @@ TEST_F(Screen7, BoxesOfTheKindOfDeclaration) {
     editing.discard();
     fx.workspace.close_all();
   }
+}
+
+// The period's box comes with every computation of the screen, once: on entering it and after
+// each change.
+TEST_F(Screen7, OneBoxForEachComputation) {
+  salary("0", {{"USAPADRAO", "N"}}, {{"DECFINAL", "S"}, {"DECJUDI", "S"}});
+  open();
+  // The box, I13_31 changed (the box), then Esc in I13_33.
+  EXPECT_EQ(run(7, 71, "<Enter>100<Enter><Enter><Esc>"), ui::key::kEsc);
+  EXPECT_TRUE(fx.h.terminal.script_done());
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                          [](const std::string& s) {
+                            return s.find("depende da data Partilha ou Lavratura") !=
+                                   std::string::npos;
+                          }),
+            2);
+  EXPECT_EQ(cursor.back(), (std::pair{16, 65}));
+  EXPECT_EQ(number("I13_31"), 100);
 }
 
 // Quotas typed while the declaration was an ordinary one, then the estate's partition: the
