@@ -158,6 +158,8 @@ TEST_P(Screen7Switch, ModelInForceAndTheFormOfItsLines) {
   if (*c.box) EXPECT_TRUE(saw(c.box)) << c.box;
   EXPECT_EQ(text("USAPADRAO"), c.model);
   EXPECT_EQ(copy_field(9, "USAPADRAO"), c.model);
+  // A refusal keeps the cursor in the field (the first of either form).
+  if (*c.box) EXPECT_EQ(cursor.back(), (std::pair{23, 76}));
   // The form of the model in force is on the screen, with that model's lines.
   const bool simplified = c.model == std::string("S");
   EXPECT_NE(row(1).find(simplified ? "Declaração Simplificada" : "RENDIME.TRIBUTÁVEIS"),
@@ -483,28 +485,31 @@ TEST_F(Screen7, Simulators) {
     int row, col;  // where the simulator's answer shows
     const char* shown;
     const char* NSRECEITA;
+    // Where the first Esc finds the cursor: a refused value's field, else the field after the
+    // last one read (the form read again).
+    std::pair<int, int> field;
   } cases[] = {
       // NUSACOMP, I13_31, I13_33, QTD_QUOTA, then NSIMPOSTO: 0 to pay with nothing paid is the
       // top of the exempt band, 21,453.20 of base after the 20 % discount.
       {"simplified", "S", "0", "<Enter><Enter><Enter><Enter>0<Enter><Esc>", {}, 7, 66,
-       "  26.816,50", "26816.50"},
+       "  26.816,50", "26816.50", {23, 76}},
       {"simplified refund", "S", "100", "<Enter><Enter><Enter><Enter>-300<Enter><Enter><Esc>",
        {"O valor máximo de restituição de imposto é R$       100,00"}, 7, 66, "           ",
-       "0"},
+       "0", {4, 66}},
       // USAPADRAO, I13_31, I13_33, QTD_QUOTA, CCALCINV "S" opens the dialog: 10,000.00 more of
       // deduction leaves 87,000.00 taxed, 14,011.17; and that result needs 90,000.00 of income
       // (the official pension 3,000.00 deducted).
       {"complete", "N", "0", "<Enter><Enter><Enter><Enter>S10000<Enter><Enter><Esc><Esc>", {},
-       10, 3, "    90.000,00", "90000.00"},
+       10, 3, "    90.000,00", "90000.00", {4, 46}},
       {"complete refund", "N", "100",
        "<Enter><Enter><Enter><Enter>S<Enter>-300<Enter><Enter><Esc><Esc>",
        {"O valor máximo da restituição de imposto é R$       100,00"}, 10, 3, "             ",
-       "0"},
+       "0", {7, 46}},
       {"complete other answer", "N", "0", "<Enter><Enter><Enter><Enter>X<Enter><Esc>",
        {"Digite S (sim) ou N (não) se deseja simular   ",
         "o imposto devido colocando novo abatimento ou ",
         "fazer um cálculo inverso informando o imposto"},
-       0, 0, "", "0"},
+       0, 0, "", "0", {23, 11}},
   };
   const char* cpfs[] = {"12345678909", "23456789173", "34567891228", "45678912364",
                         "56789123482"};
@@ -514,10 +519,12 @@ TEST_F(Screen7, Simulators) {
     seen.clear();
     // The answer as the first Esc finds it (in the dialog, which the second one leaves).
     std::optional<std::string> shown;
+    std::pair<int, int> field;
     fx.h.terminal.on_key = [&](const ui::Event& e) {
       seen.push_back(fx.h.terminal.dump());
-      if (e.code == ui::key::kEsc && !shown)
-        shown = row(c.row, c.col, static_cast<int>(std::string_view(c.shown).size()));
+      if (e.code != ui::key::kEsc || shown) return;
+      shown = row(c.row, c.col, static_cast<int>(std::string_view(c.shown).size()));
+      field = {fx.h.cursor_row(), fx.h.cursor_col()};
     };
     add(2, {{"CPF", cpfs[n]}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_4", "100000"},
             {"I1_5", c.withheld}, {"I1_6", "3000"}});
@@ -527,6 +534,7 @@ TEST_F(Screen7, Simulators) {
     EXPECT_TRUE(fx.h.terminal.script_done());
     for (const std::string& line : c.box) EXPECT_TRUE(saw(line)) << line;
     if (*c.shown) EXPECT_EQ(shown.value_or(""), c.shown);
+    EXPECT_EQ(field, c.field);
     EXPECT_EQ(number("NSRECEITA"), *Decimal::parse(c.NSRECEITA));
     editing.discard();
     fx.workspace.close_all();
