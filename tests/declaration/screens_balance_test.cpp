@@ -339,6 +339,21 @@ TEST_F(Screen10, DetailWindows) {
   }
 }
 
+// One window after another in one visit: the table holds the last one's rows only.
+TEST_F(Screen10, DetailWindowsOneAfterAnother) {
+  everything();
+  open();
+  EXPECT_EQ(run(10, 72, "<Alt-F2><Esc><Alt-F8><Esc><Esc>"), ui::key::kEsc);
+  const OpenDeclaration::Computation& c = editing.open()->recompute();
+  const auto rows = tax::balance_detail(tax::DetailWindow::taxes_paid, c.input, c.result);
+  dbf::Table& t = fx.workspace.table(68);
+  std::vector<std::string> table;
+  for (t.go_top(); !t.eof(); t.skip()) table.emplace_back(text::rtrim(t.get_text("DESCRICAO")));
+  ASSERT_EQ(table.size(), rows.size());
+  for (std::size_t n = 0; n < rows.size(); ++n)
+    EXPECT_EQ(table[n], text::rtrim(rows[n].DESCRICAO));
+}
+
 // Ctrl-Enter opens the maintenance expenses of the assets, which come with the item lists.
 TEST_F(Screen10, CtrlEnterSaysTheListIsNotThereYet) {
   balance_of(kTaxpayer, "500", "10");

@@ -536,6 +536,12 @@ TEST_F(Screen7, Simulators) {
     if (*c.shown) EXPECT_EQ(shown.value_or(""), c.shown);
     EXPECT_EQ(field, c.field);
     EXPECT_EQ(number("NSRECEITA"), *Decimal::parse(c.NSRECEITA));
+    if (c.name == std::string("complete")) {
+      EXPECT_EQ(number("NSIMPOSTO"), "14011.17"_dec);  // SIMUL(1), shown at row 5, column 5
+      EXPECT_NE(std::find_if(seen.begin(), seen.end(),
+                             [](const std::string& s) { return s.find("  14.011,17") != s.npos; }),
+                seen.end());
+    }
     editing.discard();
     fx.workspace.close_all();
   }
