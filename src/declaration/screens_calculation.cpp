@@ -157,8 +157,8 @@ bool DeclarationScreens::calculation_rule(Rule r, Phase p, const Field& f) {
     case Rule::conf_padr: {
       if (!yes_no(f, false)) return false;
       if (answer == "N") return true;
-      const tax::Declaration& in = d().recompute().input;
-      const auto loss = tax::rural_loss_question(in.rural);
+      const auto loss = tax::rural_loss_question(
+          {number("I4R_03"), number("I4R_04"), number("I4R_07")});
       if (!loss.empty() && std::get<std::string>(s_.messages.AVISOSN(loss, 2)) != "S") {
         set("USAPADRAO", std::string("N"));
         return false;
