@@ -24,12 +24,13 @@ class Screen7 : public ScreensTest {
     };
   }
 
-  // An employee with a dependant's income, income from an individual with its carnê-leão, two
-  // dependants, payments of every kind of deduction, complementary tax and tax under Lei 11.033.
+  // An employee with a dependant's income, income from an individual with its carnê-leão and
+  // from abroad with tax paid there, accumulated income taxed on its own, two dependants,
+  // payments of every kind of deduction, complementary tax and tax under Lei 11.033.
   void family(const std::string& cpf, const std::string& model, Fields registry = {},
               Fields summary = {}) {
     registry.push_back({"USAPADRAO", model});
-    summary.insert(summary.end(), {{"I13_31", "150"}, {"I13_33", "40"}});
+    summary.insert(summary.end(), {{"I13_31", "150"}, {"I13_32", "500"}, {"I13_33", "40"}});
     taxpayer(cpf, registry, summary);
     add(2, {{"CPF", cpf}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_3", "11.222.333/0001-81"},
             {"I1_4", "90000"}, {"I1_5", "4000"}, {"I1_6", "9000"}, {"I1_7", "7500"}});
@@ -37,6 +38,9 @@ class Screen7 : public ScreensTest {
             {"I1_4", "12000"}, {"I1_5", "300"}, {"I1_6", "1200"}});
     add(2, {{"CPF", cpf}, {"I1_1", "F"}, {"I1_11", "S"}, {"I1_4", "4000"},
             {"I1_406", "4000"}});
+    add(2, {{"CPF", cpf}, {"I1_1", "E"}, {"I1_11", "S"}, {"I1_4", "5000"}, {"I1_409", "5000"}});
+    add(2, {{"CPF", cpf}, {"I1_1", "A"}, {"TIPOCR", "N"}, {"I1_4", "30000"}, {"I1_5", "1500"},
+            {"I1_21", "6"}, {"I1_36", "05"}});
     add(3, {{"CPF", cpf}, {"NOMEDEPEN", "Ana"}, {"CODIDEPEN", "3"}, {"NRODEPEN", "1"}});
     add(3, {{"CPF", cpf}, {"NOMEDEPEN", "Rui"}, {"CODIDEPEN", "4"}, {"NRODEPEN", "2"}});
     add(6, {{"CPF", cpf}, {"I6_3", "1"}, {"I6_4", "5000"}});
@@ -126,6 +130,9 @@ TEST_F(Screen7, ShowsTheLinesThatCalcPrintsInBothModels) {
     // Not only blanks: the declaration pays tax in quotas in both models.
     EXPECT_GT(printed.at("I13_36"), 0) << model;
     EXPECT_GT(printed.at("QTD_QUOTA"), 1) << model;
+    EXPECT_GT(printed.at("I13_25"), 0) << model;
+    EXPECT_GT(printed.at("I13_49"), 0) << model;
+    if (!simplified) EXPECT_EQ(printed.at("I13_32"), 500);
 
     editing.discard();
     fx.workspace.close_all();
