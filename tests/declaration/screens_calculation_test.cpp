@@ -452,8 +452,8 @@ TEST_F(Screen7, TypedTaxRedrawsTheLinesTheCashProblemAndTheAdvice) {
   EXPECT_EQ(row(19, 65, 14), "     17.586,17");  // 100,000.00 x 27.5 % - 9,913.83 to pay
 }
 
-// The tax paid abroad (entered only with income from abroad: FieldsEnteredBy...) is cut to the
-// tax that income causes: 120,000.00 taxed gives 23,086.17, 100,000.00 gives 17,586.17.
+// The tax paid abroad (entered only with income from abroad) is cut to the tax that income
+// causes: 120,000.00 taxed gives 23,086.17, 100,000.00 gives 17,586.17.
 TEST_F(Screen7, TaxPaidAbroadCutToItsLimit) {
   add(2, {{"CPF", kTaxpayer}, {"I1_1", "E"}, {"I1_11", "S"}, {"I1_4", "20000"},
           {"I1_406", "20000"}});
