@@ -220,10 +220,15 @@ bool DeclarationScreens::rule(Rule r, Phase p, const Field& f) {
 }
 
 void DeclarationScreens::field_left(const Field& f, bool changed) {
-  if (store::declaration_layout(kRegistryTable).find(f.name)) d().store_registry();
-  else if (store::declaration_layout(kSummaryTable).find(f.name)) d().store_summary();
-  else if (store::declaration_layout(kRuralResultTable).find(f.name)) d().store_rural();
-  else return;  // an editing value: no table holds it
+  // Into every table that holds it (QTD_QUOTA is in the registry and the summary): a restore
+  // reads both.
+  const bool registry = store::declaration_layout(kRegistryTable).find(f.name);
+  const bool summary = store::declaration_layout(kSummaryTable).find(f.name);
+  const bool rural = store::declaration_layout(kRuralResultTable).find(f.name);
+  if (registry) d().store_registry();
+  if (summary) d().store_summary();
+  if (rural) d().store_rural();
+  if (!registry && !summary && !rural) return;  // an editing value: no table holds it
   if (changed) calc();
 }
 
@@ -231,6 +236,9 @@ const OpenDeclaration::Computation& DeclarationScreens::calc() {
   const OpenDeclaration::Computation& c = d().recompute();
   if (reading_) reading_->show();
   if (decorate_) decorate_(c.result);
+  // Quotas cut to one in a final estate declaration: said on the screen where it happens.
+  for (const tax::Notice& n : c.result.notices)
+    if (n.kind == tax::NoticeKind::QuotaEstate) refuse(n.lines);
   return c;
 }
 

@@ -24,17 +24,18 @@ constexpr std::string_view kAmount = "@Ez 999,999,999.99";
 // What each balance field is for, written on the message line when it is entered.
 const std::map<std::string_view, std::string_view>& explanations() {
   static const std::map<std::string_view, std::string_view> texts = {
-      {"DESPNAO", "Tecle Ctrl Enter para editar as despesas para a manutenção dos bens."},
-      {"IMPOANTER", "Impostos pagos p/ Receita em 2014 como IRPF, G.Capital atrasado, etc"},
-      {"SOMAG", "Informe com S (sim) ou N (não) deseja a soma desse valor como receita."},
-      {"OUTREC", "Informe receitas não previstas ou valor p/compensar despesas."},
-      {"OUTRDES", "Informe valor de gastos usuais para sua manutenção."},
-      {"INDALERTA", "Informe o percentual para o alerta."},
-      {"VALOREC", "Informe o valor a ser cobrado por essa declaração."},
-      {"PREJVEN1",
-       "Informe os prejuízos na vendas bens de pequeno valor que não tenha feito Ganho de Capital."},
-      {"CCONFERE", "Digite S para conferir, N para Não ou A para conferência automática."},
-      {"SO_SIMPLES", "Se S o BALANÇO usa como despesa só desconto padrão. Se N usa todas lançadas"},
+      {"DESPNAO", "Tecle Ctrl Enter para editar as despesas para a manutenção dos bens."_cp},
+      {"IMPOANTER", "Impostos pagos p/ Receita em 2014 como IRPF, G.Capital atrasado, etc"_cp},
+      {"SOMAG", "Informe com S (sim) ou N (não) deseja a soma desse valor como receita."_cp},
+      {"OUTREC", "Informe receitas não previstas ou valor p/compensar despesas."_cp},
+      {"OUTRDES", "Informe valor de gastos usuais para sua manutenção."_cp},
+      {"INDALERTA", "Informe o percentual para o alerta."_cp},
+      {"VALOREC", "Informe o valor a ser cobrado por essa declaração."_cp},
+      {"PREJVEN1", "Informe os prejuízos na vendas bens de pequeno valor que não tenha feito "
+                   "Ganho de Capital."_cp},
+      {"CCONFERE", "Digite S para conferir, N para Não ou A para conferência automática."_cp},
+      {"SO_SIMPLES",
+       "Se S o BALANÇO usa como despesa só desconto padrão. Se N usa todas lançadas"_cp},
   };
   return texts;
 }
@@ -75,7 +76,7 @@ int DeclarationScreens::balance() {
 }
 
 // What the balance screen shows besides its values: the balance line with its colours, the
-// monthly averages.
+// monthly averages; a value whose condition no longer holds is blanked.
 void DeclarationScreens::MOS_BALAN() {
   if (!reading_) return;
   const entry::FormScreen& f = *reading_;
@@ -83,6 +84,12 @@ void DeclarationScreens::MOS_BALAN() {
   const Decimal saldo = number("SALDO"), index = number("INDGAS");
   const bool surplus = saldo > 0;
   const bool alert = !surplus || index < number("INDALERTA");
+  // A value shown only under a condition (the deferred gain, counted or to receive, by SOMAG)
+  // is blanked where the condition no longer holds.
+  for (const entry::ShownValue& v : f.form().shown)
+    if (v.when != entry::Cond::always && !holds(v.when))
+      s_.screen.write(f.row(v.at), f.col(v.at), std::string(f.format(v.value, v.mask).size(), ' '),
+                      f.colour(3));
   const int row = f.row(entry::at(14, 0));
   s_.screen.write(row, 43, surplus ? "   Saldo de " : std::string("Déficit de  "_cp),
                   surplus ? f.colour(1) : attention);
@@ -140,7 +147,7 @@ bool DeclarationScreens::balance_rule(Rule r, Phase, const Field& f) {
     case Rule::deferred_gain: {
       if (r == Rule::deferred_gain && number("VALFUTUR") == 0) return false;
       const auto it = explanations().find(f.name);
-      if (it != explanations().end()) s_.messages.MENS(0, cp850::from_utf8(it->second));
+      if (it != explanations().end()) s_.messages.MENS(0, it->second);
       return true;
     }
     case Rule::balance:

@@ -1,5 +1,7 @@
 // Screen 7: the tax computation in the simplified or the complete model, the switch between
 // them, the quotas and the simulators.
+#include <utility>
+
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/screens.h"
@@ -15,10 +17,18 @@ namespace key = ui::key;
 using entry::FormId;
 using tax::NoticeKind;
 
-// The notices of the period taxed, shown in a box whenever the screen computes.
-constexpr NoticeKind kPeriodNotices[] = {NoticeKind::EstateDateMissing,
-                                         NoticeKind::DepartureDateMissing,
-                                         NoticeKind::PeriodOutOfRange};
+// The boxes a computation on this screen shows: the period taxed without its date, and the tax
+// paid abroad cut to its limit.
+constexpr NoticeKind kBoxes[] = {NoticeKind::EstateDateMissing, NoticeKind::DepartureDateMissing,
+                                 NoticeKind::PeriodOutOfRange, NoticeKind::AbroadLimited};
+
+// Why the model cannot be switched, if it cannot.
+std::vector<std::string> switch_refusal(const std::string& DECFINAL, const std::string& DECSAIDA) {
+  tax::Summary s;
+  s.DECFINAL = DECFINAL;
+  s.DECSAIDA = DECSAIDA;
+  return tax::model_switch_refusal(s);
+}
 
 const tax::Notice* notice(const tax::Result& r, NoticeKind kind) {
   for (const tax::Notice& n : r.notices)
@@ -30,61 +40,86 @@ const tax::Notice* notice(const tax::Result& r, NoticeKind kind) {
 
 int DeclarationScreens::calculation() {
   for (const char* name : {"NSDEDUCAO", "NSIMPOSTO", "NSRECEITA"}) set(name, Decimal());
+  // Ctrl-S switches the model (the screen's legend says so). It is refused at once where the
+  // declaration must be complete; otherwise it ends the read and the model switches once the
+  // field being edited has its value.
+  bool switch_asked = false;
+  ui::KeyScope keys(s_.frame.keys());
+  keys.set(key::ctrl('S'), [this, &switch_asked] {
+    if (const auto refusal = switch_refusal(text("DECFINAL"), text("DECSAIDA")); !refusal.empty()) {
+      refuse(refusal);
+      return;
+    }
+    switch_asked = true;
+    s_.frame.kill_read([&switch_asked] { switch_asked = false; });
+  });
   for (;;) {
     set("CCALCINV", std::string("N"));
     set("NUSACOMP", std::string("N"));
-    if (text("DECFINAL") == "S" || text("DECSAIDA") == "S") set("USAPADRAO", std::string("N"));
+    if ((text("DECFINAL") == "S" || text("DECSAIDA") == "S") && text("USAPADRAO") != "N") {
+      set("USAPADRAO", std::string("N"));
+      d().store_registry();
+    }
     const bool simplified = text("USAPADRAO") != "N";
+    rebuilt_ = false;
     auto f = form(simplified ? FormId::simplified : FormId::complete);
     Showing showing(*this, f, [this](const tax::Result& r) { calculation_notices(r); });
     f.draw();
-    const OpenDeclaration::Computation& c = calc();
-    for (NoticeKind kind : kPeriodNotices)
-      if (const tax::Notice* n = notice(c.result, kind)) refuse(n->lines);
+    legend(7);
+    calc();
     if (simplified && (number("I4R_04") > 0 || number("I5_08") > 0)) {
       refuse({std::string("ATENÇÃO! Com prejuízo a compensar na Atividade Rural "_cp),
               std::string("NÃO É vantajoso utilizar o desconto padrão."_cp)});
       s_.screen.write(24, 28, std::string("ATENÇÃO! É mais vantajoso usar o formulário completo"_cp),
                       ui::standard_colour(s_.colours.CORATEN));
     }
-    legend(7);
-    rebuilt_ = false;
     const int k = f.read();
+    if (std::exchange(switch_asked, false)) MUDA();
     if (rebuilt_) continue;  // the model switched: the other model's form
     if (const int end = ending(k)) return end;
   }
 }
 
-// The advice and the cash problem of the computation, at their places on the form shown.
+// What a computation shows on the form besides its values: its boxes, the advice of the better
+// model and the cash problem, at their places, cleared when they no longer hold. Nothing once the
+// model has switched: the form is about to be replaced.
 void DeclarationScreens::calculation_notices(const tax::Result& r) {
-  if (!reading_) return;
+  if (!reading_ || rebuilt_) return;
+  for (NoticeKind kind : kBoxes)
+    if (const tax::Notice* n = notice(r, kind)) refuse(n->lines);
   const entry::FormScreen& f = *reading_;
   const unsigned char attention = ui::standard_colour(s_.colours.CORATEN);
   const unsigned char plain = ui::standard_colour(s_.colours.COR_2_CLI);
-  auto box = [&](const tax::Notice* n, std::vector<std::string> blank, int row, int col) {
-    const std::vector<std::string>& lines = n ? n->lines : blank;
+  // Lines written from column `col` of the window at rows `row`...; blanks of their width when
+  // the notice does not hold.
+  auto box = [&](bool holds, const std::vector<std::string>& lines, int row, int col) {
     for (std::size_t i = 0; i < lines.size(); ++i)
       s_.screen.write(f.row({row + static_cast<int>(i), col, true}), f.col({0, col, true}),
-                      lines[i], n ? attention : plain);
+                      holds ? lines[i] : std::string(lines[i].size(), ' '),
+                      holds ? attention : plain);
   };
-  const tax::Notice* cash = notice(r, NoticeKind::CashProblem);
+  const bool cash = notice(r, NoticeKind::CashProblem);
   if (f.form().id == FormId::simplified) {
-    box(notice(r, NoticeKind::AdviceComplete), std::vector<std::string>(4, std::string(13, ' ')), 13, 65);
-    const std::vector<std::string> caixa = {std::string("  ATENÇAO!!  "_cp), " PROBLEMAS   ", "  NO CAIXA   "};
-    for (std::size_t i = 0; i < caixa.size(); ++i)
-      s_.screen.write(f.row({9 + static_cast<int>(i), 65, true}), f.col({0, 65, true}),
-                      cash ? caixa[i] : std::string(13, ' '), cash ? attention : plain);
+    const tax::Notice* advice = notice(r, NoticeKind::AdviceComplete);
+    box(advice, advice ? advice->lines : std::vector<std::string>(4, std::string(13, ' ')), 13, 65);
+    box(cash, {std::string("  ATENÇAO!!  "_cp), " PROBLEMAS   ", "  NO CAIXA   "}, 9, 65);
+    return;
+  }
+  box(cash, {std::string("ATENÇÃO!! PROBLEMA DE CAIXA"_cp)}, 22, 20);
+  // The advice is written over the window's bottom line, whose frame comes back when it goes.
+  const int bottom = f.form().window.bottom;
+  if (const tax::Notice* advice = notice(r, NoticeKind::AdviceSimplified)) {
+    s_.screen.write(bottom, text("TEMRURAL") == "S" ? 20 : 28, advice->lines.front(), attention);
   } else {
-    if (const tax::Notice* advice = notice(r, NoticeKind::AdviceSimplified))
-      s_.screen.write(24, text("TEMRURAL") == "S" ? 20 : 28, advice->lines.front(), attention);
-    box(cash, {std::string(26, ' ')}, 22, 20);
+    const auto rows = entry::paint(f.form(), [this](entry::Cond c) { return holds(c); });
+    s_.screen.write(bottom, f.form().window.left, rows.back(), f.colour(2));
   }
 }
 
 // MUDA: the other model, unless the declaration must be a complete one.
 bool DeclarationScreens::MUDA() {
-  const auto refusal = tax::model_switch_refusal(d().recompute().input.summary);
-  if (!refusal.empty()) return refuse(refusal);
+  if (const auto refusal = switch_refusal(text("DECFINAL"), text("DECSAIDA")); !refusal.empty())
+    return refuse(refusal);
   set("USAPADRAO", std::string(text("USAPADRAO") == "N" ? "S" : "N"));
   d().store_registry();
   rebuilt_ = true;
@@ -108,7 +143,7 @@ bool DeclarationScreens::simulator() {
   return true;
 }
 
-bool DeclarationScreens::calculation_rule(Rule r, Phase, const Field& f) {
+bool DeclarationScreens::calculation_rule(Rule r, Phase p, const Field& f) {
   const std::string answer = typed(f);
   const bool estate_or_departure = text("DECFINAL") == "S" || text("DECSAIDA") == "S";
   const tax::TaxConstants k;
@@ -122,8 +157,8 @@ bool DeclarationScreens::calculation_rule(Rule r, Phase, const Field& f) {
     case Rule::conf_padr: {
       if (!yes_no(f, false)) return false;
       if (answer == "N") return true;
-      const tax::Declaration& in = d().recompute().input;
-      const auto loss = tax::rural_loss_question(in.rural);
+      const auto loss = tax::rural_loss_question(
+          {number("I4R_03"), number("I4R_04"), number("I4R_07")});
       if (!loss.empty() && std::get<std::string>(s_.messages.AVISOSN(loss, 2)) != "S") {
         set("USAPADRAO", std::string("N"));
         return false;
@@ -150,21 +185,18 @@ bool DeclarationScreens::calculation_rule(Rule r, Phase, const Field& f) {
       return !estate_or_departure;
     case Rule::quotas_enabled:
       return number("I13_36") > 0 && !estate_or_departure;
-    case Rule::quotas: {
-      const tax::Result& res = calc().result;
-      if (const tax::Notice* n = notice(res, NoticeKind::QuotaEstate)) refuse(n->lines);
+    case Rule::quotas:
+      calc();
       if (number("QTD_QUOTA") == 1) set("DEBITAUT", std::string());
       return true;
-    }
-    case Rule::abroad_tax: {
-      const tax::Result& res = calc().result;
-      if (res.I13_49 + res.I13_50 <= 0) {
+    case Rule::abroad_tax:
+      // Only with income from abroad; the computation applies the limit to the amount typed.
+      if (number("I13_49") + number("I13_50") <= 0) {
         set("I13_32", Decimal());
         return false;
       }
-      if (const tax::Notice* n = notice(res, NoticeKind::AbroadLimited)) refuse(n->lines);
+      if (p == Phase::valid) calc();
       return true;
-    }
     case Rule::fazinver:
       if (answer == "N") return true;
       if (answer == "S") return simulator();

@@ -65,10 +65,11 @@ constexpr ShownValue kSimplifiedShown[] = {
     {at(6, 66), "NSRECEITA", kSmall},
 };
 
+// The taxes typed (I13_31, I13_33) need no rule: a field left changed recomputes the declaration.
 constexpr FormField kSimplifiedFields[] = {
     {at(22, 76), "NUSACOMP", "@!", Rule::none, Rule::vira_comp},
-    {at(16, 49), "I13_31", kAmount, Rule::none, Rule::recalc},
-    {at(17, 49), "I13_33", kAmount, Rule::none, Rule::recalc},
+    {at(16, 49), "I13_31", kAmount},
+    {at(17, 49), "I13_33", kAmount},
     {at(21, 24), "QTD_QUOTA", "@Z 9", Rule::quotas_enabled, Rule::quotas},
     {at(3, 66), "NSIMPOSTO", kSmall, Rule::none, Rule::simul2},
 };
@@ -160,9 +161,9 @@ constexpr ShownValue kCompleteShown[] = {
 
 constexpr FormField kCompleteFields[] = {
     {at(22, 76), "USAPADRAO", "@!", Rule::model_choice_enabled, Rule::conf_padr},
-    {at(13, 65), "I13_31", kAmount, Rule::none, Rule::recalc},
+    {at(13, 65), "I13_31", kAmount},
     {at(14, 65), "I13_32", kAmount, Rule::abroad_tax, Rule::abroad_tax},
-    {at(15, 65), "I13_33", kAmount, Rule::none, Rule::recalc},
+    {at(15, 65), "I13_33", kAmount},
     {at(19, 44), "QTD_QUOTA", "@Z 9", Rule::quotas_enabled, Rule::quotas},
     {at(22, 11), "CCALCINV", "@!", Rule::model_choice_enabled, Rule::fazinver},
 };

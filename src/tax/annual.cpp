@@ -187,9 +187,9 @@ void annual_adjustment(const Declaration& d, const Context& context, Result& r) 
       r.notices.push_back(
           {NoticeKind::AbroadLimited,
            {std::string("O imposto pago no exterior não pode execeder a diferença"_cp),
-            join({"entre o imposto devido com esses rendimentos: "_cp, with_abroad.br(2)}),
-            join({"e sem eles: "_cp, without.br(2)}),
-            join({"Esse limite Ú de R$"_cp, limit.br(2), ". O programa irá assumí-lo."_cp})}});
+            join({"entre o imposto devido com esses rendimentos: "_cp, masked(with_abroad, 14)}),
+            join({"e sem eles: "_cp, masked(without, 14)}),
+            join({"Esse limite Ú de R$"_cp, masked(limit, 10), ". O programa irá assumí-lo."_cp})}});
     }
   }
 

@@ -9,6 +9,7 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "base/text.h"
 #include "tax/input.h"
 
 namespace kx::tax {
@@ -33,6 +34,12 @@ inline std::string join(std::initializer_list<std::string_view> pieces) {
   std::string out;
   for (auto piece : pieces) out.append(piece);
   return out;
+}
+
+// An amount as a mask like "@Ez 999,999,999.99" shows it in a message: Brazilian notation,
+// right-aligned in the mask's `width` characters, blank when zero.
+inline std::string masked(Decimal amount, std::size_t width) {
+  return text::pad_left(amount.is_zero() ? std::string() : amount.br(2), width);
 }
 
 // A message for the operator: its kind and its lines (CP850), as the program shows them.

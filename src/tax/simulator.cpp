@@ -20,7 +20,7 @@ Decimal bracket_search(Decimal wanted, Income income_of, TaxOf tax_of, const Tax
 }
 
 std::vector<std::string> refund_refusal(const Result& r, Decimal wanted, std::string_view text) {
-  if (wanted < 0 && -wanted > r.I13_35) return {join({text, r.I13_35.br(2)})};
+  if (wanted < 0 && -wanted > r.I13_35) return {join({text, masked(r.I13_35, 13)})};
   return {};
 }
 

@@ -145,7 +145,17 @@ TEST(AbroadTax, LimitedToTheTaxDueIThatTheIncomeFromAbroadCauses) {
   // Tax due I with it: 22000 - 9913.83 = 12086.17; without it: 16500 - 9913.83 = 6586.17.
   EXPECT_EQ(r.I13_23, "12086.17"_dec);
   EXPECT_EQ(r.I13_32, "5500.00"_dec);
-  EXPECT_TRUE(r.has_notice(NoticeKind::AbroadLimited));
+  // The amounts as their masks show them ("@Ez 999,999,999.99", the limit "@EZ 999,999.99").
+  const std::vector<std::string> box = {
+      std::string("O imposto pago no exterior não pode execeder a diferença"_cp),
+      std::string("entre o imposto devido com esses rendimentos:      12.086,17"_cp),
+      "e sem eles:       6.586,17",
+      std::string("Esse limite Ú de R$  5.500,00. O programa irá assumí-lo."_cp)};
+  ASSERT_TRUE(r.has_notice(NoticeKind::AbroadLimited));
+  for (const Notice& n : r.notices) {
+    if (n.kind != NoticeKind::AbroadLimited) continue;
+    EXPECT_EQ(n.lines, box);
+  }
   // Total due 12086.17 + 4936.20 - 1000 = 16022.37; paid 5500.
   EXPECT_EQ(r.I13_26, "16022.37"_dec);
   EXPECT_EQ(r.I13_35, "5500.00"_dec);

@@ -61,7 +61,7 @@ TEST(Simulator, IncomeForAWantedResultInTheSimplifiedModel) {
   const IncomeSearch refused = income_for_simplified(r, "-500.01"_dec, k);
   EXPECT_FALSE(refused.NSRECEITA);
   EXPECT_EQ(refused.refusal.at(0),
-            std::string("O valor máximo de restituição de imposto é R$500,00"_cp));
+            std::string("O valor máximo de restituição de imposto é R$       500,00"_cp));
 }
 
 TEST(Simulator, IncomeFoundInTheCompleteModelGivesTheWantedTax) {
