@@ -345,7 +345,7 @@ void DeclarationLists::store(Editing& e, const entry::ListColumn& c, const ui::V
 void DeclarationLists::changed(Editing& e, uint32_t record) {
   if (e.def.table <= store::kDeclarationTables) {
     checkpoint(e.table);
-    d().recompute();
+    screens_.calc();
   } else {
     e.table.unlock_all();
   }

@@ -48,6 +48,8 @@ class DeclarationScreens {
   void set_list_editor(ListEditor editor) { list_editor_ = std::move(editor); }
   // MRODAPE(k), or MRODAPER(k - 100) above 100: the key legend on the message line.
   void legend(int k);
+  // CALC: the whole declaration recomputed, the form on the screen shows the new values.
+  const OpenDeclaration::Computation& calc();
 
  private:
   using Rule = entry::Rule;
@@ -91,8 +93,6 @@ class DeclarationScreens {
   entry::FormScreen form(entry::FormId id, int window = 3);
   bool rule(Rule r, Phase p, const Field& f);
   void field_left(const Field& f, bool changed);
-  // CALC: the whole declaration recomputed, the form read shows the new values.
-  const OpenDeclaration::Computation& calc();
   // The key that ends the screen after a read ended by `k`, or 0: read again (Part's common
   // ending: Enter after the last field reads the form again).
   int ending(int k) const;
