@@ -16,6 +16,73 @@ class ListEditorTest : public ListsTest {
   }
 };
 
+// A declaration with rows before it is opened.
+class ListRowsTest : public ListsTest {
+ protected:
+  void SetUp() override { taxpayer(kTaxpayer); }
+  void income(const std::vector<std::string>& sources) {
+    for (const std::string& name : sources)
+      add(2, {{"CPF", kTaxpayer}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_2", name}});
+  }
+  // Assets: item and line numbers.
+  void assets(const std::vector<std::pair<int, int>>& rows) {
+    for (auto [item, line] : rows)
+      add(4, {{"CPF", kTaxpayer}, {"I7_1", std::to_string(item)}, {"I7_0", std::to_string(line)},
+              {"I7_2", "BEM " + std::to_string(item)}});
+  }
+};
+
+TEST_F(ListRowsTest, DelAsksAndDeletesTheCurrentRow) {
+  income({"A", "B", "C"});
+  open();
+  watch();
+  run(1, 11, "<Down><Del>n<Del>s<Esc>");
+  EXPECT_THAT(rows(2, {"I1_2"}), ElementsAre("A", "C"));
+  EXPECT_TRUE(saw("Confirma a Exclusão dessa linha?"));
+}
+
+TEST_F(ListRowsTest, InsertBeforeMovesTheFollowingRowsDown) {
+  income({"A", "B"});
+  add(2, {{"CPF", kTaxpayer}, {"I1_1", "D"}, {"I1_11", "N"}, {"I1_2", "DEP"}});
+  open();
+  run(1, 11, "<Down><Ins>sNOVA<Enter><Esc>");
+  // The rows of other lists of the table move with them, in the table's order.
+  EXPECT_THAT(rows(2, {"I1_1", "I1_2"}), ElementsAre("J|A", "J|NOVA", "J|B", "D|DEP"));
+}
+
+TEST_F(ListRowsTest, RenumberingLeavesItemsZeroAndNumbersTheRest) {
+  assets({{1, 10}, {0, 20}, {5, 30}, {7, 40}});
+  open();
+  watch();
+  run(5, 51, "<Alt-R>s<Esc>");
+  EXPECT_THAT(rows(4, {"I7_1", "I7_0"}), ElementsAre("1|10", "0|20", "2|30", "3|40"));
+  EXPECT_TRUE(saw("Reorganiza os nros dos Bens/dividas após esse Item?"));
+}
+
+TEST_F(ListRowsTest, RenumberingOnAnotherColumnOnlyTells) {
+  assets({{0, 10}, {5, 20}});
+  open();
+  watch();
+  run(5, 51, "<Alt-R>s<Enter><Right><Alt-R><Enter><Esc>");
+  EXPECT_TRUE(saw("Só é possível reorganizar a partir de um item diferente de Zero"));
+  EXPECT_TRUE(saw("Posicione o cursor sobre a coluna Item ou Linha"));
+  EXPECT_THAT(rows(4, {"I7_1"}), ElementsAre("0", "5"));
+}
+
+TEST_F(ListRowsTest, InsertAfterNumbersTheNewLineAndMovesTheFollowingOnes) {
+  assets({{1, 10}, {2, 20}, {3, 30}});
+  open();
+  run(5, 51, "<Ins>s<Esc>");
+  EXPECT_THAT(rows(4, {"I7_1", "I7_0"}), ElementsAre("1|10", "2|21", "3|31", "0|11"));
+}
+
+TEST_F(ListRowsTest, ACellCopiedIsPastedIntoAnotherRow) {
+  income({"A", "B"});
+  open();
+  run(1, 11, "<Alt-M><Down><Alt-C><Esc>");
+  EXPECT_THAT(rows(2, {"I1_2"}), ElementsAre("A", "A"));
+}
+
 TEST_F(ListEditorTest, AnEmptyListTakesItsFirstRowAndTheComputationFollows) {
   const int k = run(1, 11, "EMPRESA X<Enter><Right>1000<Enter><Esc>");
   EXPECT_EQ(k, ui::key::kEsc);
@@ -27,6 +94,19 @@ TEST_F(ListEditorTest, AnEmptyListTakesItsFirstRowAndTheComputationFollows) {
 TEST_F(ListEditorTest, EscOnTheNewRowStoresNothing) {
   run(1, 11, "EMPRESA X<Esc><Esc>");
   EXPECT_TRUE(rows(2, {"I1_2"}).empty());
+}
+
+}  // namespace
+}  // namespace kx::declaration::testing
+
+namespace kx::declaration::testing {
+namespace {
+
+TEST_F(ListEditorTest, AltWSavesAndTheListGoesOn) {
+  ui::KeyScope keys(fx.h.frame.keys());
+  keys.set(ui::key::alt('W'), [this] { ASSERT_TRUE(editing.save(0)); });
+  run(1, 11, "EMPRESA X<Enter><Alt-W><Down>EMPRESA Y<Enter><Esc>");
+  EXPECT_THAT(rows(2, {"I1_2"}), ElementsAre("EMPRESA X", "EMPRESA Y"));
 }
 
 }  // namespace
