@@ -11,6 +11,7 @@
 #include "entry/legends.h"
 #include "entry/table_rows.h"
 #include "store/access.h"
+#include "store/access_lock.h"
 #include "store/layout.h"
 #include "ui/entry_field.h"
 #include "ui/keys.h"
@@ -157,7 +158,7 @@ int DeclarationLists::EDITA(int n, const ListArea& area, const ListScope& scope)
   const entry::ListDef* def = entry::list(n, n == 3 ? editor_.state().OPCIR_1 : 0);
   if (!def) return show_list(s_, d(), editor_.state(), n, area.rows, area.only_show);
   dbf::Table* table = nullptr;
-  if (def->table <= store::kDeclarationTables) {
+  if (def->table <= store::kDeclarationTables) {  // a working copy
     table = &d().copy(def->table);
   } else {
     store::Access a = s_.access();
@@ -297,10 +298,22 @@ bool DeclarationLists::on_row(Editing& e) {
   return true;
 }
 
+bool DeclarationLists::shared(const Editing& e) const {
+  return e.def.table > store::kDeclarationTables;
+}
+
 uint32_t DeclarationLists::ADIC_REG(Editing& e) {
   dbf::Table& t = e.table;
   const int n = e.number();
-  const uint32_t recno = t.append_blank();
+  if (shared(e)) {
+    // A table of the program folder: appended under its locks, the new row left locked.
+    store::Access a = s_.access();
+    s_.workspace.select(e.def.table);
+    if (!store::ADD_REC(a, 0)) return 0;
+  } else {
+    t.append_blank();
+  }
+  const uint32_t recno = t.recno();
   auto has = [&](std::string_view f) { return t.schema().find(f) != nullptr; };
   if ((n < 28 || (n >= 34 && n <= 39) || n == 46) && has("CPF")) t.set_text("CPF", d().cpf());
   if (n >= 34 && n <= 39 && has("ATV_BRASIL")) t.set_text("ATV_BRASIL", d().country());
@@ -329,21 +342,28 @@ uint32_t DeclarationLists::ADIC_REG(Editing& e) {
   return recno;
 }
 
-void DeclarationLists::store(Editing& e, const entry::ListColumn& c, const ui::Value& value) {
+bool DeclarationLists::store(Editing& e, const entry::ListColumn& c, const ui::Value& value) {
   uint32_t recno;
   if (e.appending()) {
     recno = ADIC_REG(e);
+    if (!recno) return false;
   } else {
     recno = static_cast<uint32_t>(e.browser.row_bookmark());
     e.table.go_to(recno);
+    if (shared(e)) {
+      store::Access a = s_.access();
+      s_.workspace.select(e.def.table);
+      if (!store::REC_LOCK(a, 0)) return false;
+    }
   }
   put(e.table, c.field, value);
   e.table.commit();
   changed(e, recno);
+  return true;
 }
 
 void DeclarationLists::changed(Editing& e, uint32_t record) {
-  if (e.def.table <= store::kDeclarationTables) {
+  if (!shared(e)) {
     checkpoint(e.table);
     screens_.calc();
   } else {
@@ -362,9 +382,9 @@ void DeclarationLists::changed(Editing& e, uint32_t record) {
 void DeclarationLists::DOGET(Editing& e, int first) {
   const entry::ListColumn& c = e.column();
   if (c.rule == CellRule::locked) return;
-  const dbf::Field& field = e.table.field(c.field);
-  const bool appending = e.appending();
-  Cell cell{c, appending ? blank_value(field) : (on_row(e), entry::field_value(e.table, c.field)),
+  const bool appending = !on_row(e);
+  Cell cell{c,
+            appending ? blank_value(e.table.field(c.field)) : entry::field_value(e.table, c.field),
             appending};
   if (!rule(e, CellPhase::enable, cell)) return;
   int col = 0;
@@ -391,7 +411,7 @@ void DeclarationLists::DOGET(Editing& e, int first) {
     e.browser.refresh();
     return;
   }
-  store(e, c, cell.value);
+  if (!store(e, c, cell.value)) return;
   rule(e, CellPhase::stored, cell);
   e.browser.refresh();
   if (appending) return;

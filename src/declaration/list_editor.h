@@ -73,12 +73,17 @@ class DeclarationLists {
 
   // DOGET: edits the current cell, `first` the key that started it (0: Enter).
   void DOGET(Editing& e, int first);
-  // ADIC_REG: appends a row with the list's defaults; its record number.
+  // The list's table is a table of the program folder, shared with the other terminals (not a
+  // working copy).
+  bool shared(const Editing& e) const;
+  // ADIC_REG: appends a row with the list's defaults; its record number (0 when the append lock
+  // of a shared table was not obtained).
   uint32_t ADIC_REG(Editing& e);
   // The current row's table positioned on it; false in append mode.
   bool on_row(Editing& e);
-  // Writes the cell's value into the current row and commits it.
-  void store(Editing& e, const entry::ListColumn& c, const ui::Value& value);
+  // Writes the cell's value into the current row (a new one in append mode) and commits it;
+  // false when the row's lock was not obtained (the operator was told).
+  bool store(Editing& e, const entry::ListColumn& c, const ui::Value& value);
   // After a change of the rows: committed to the copy, the declaration recomputed, the rows read
   // again and the browser on `record` (0: where it was).
   void changed(Editing& e, uint32_t record = 0);

@@ -199,8 +199,7 @@ void DeclarationLists::paste_cell(Editing& e) {
     return;
   Cell cell{c, v, e.appending()};
   if (!rule(e, CellPhase::valid, cell)) return;
-  store(e, c, cell.value);
-  rule(e, CellPhase::stored, cell);
+  if (store(e, c, cell.value)) rule(e, CellPhase::stored, cell);
 }
 
 void DeclarationLists::zoom(Editing& e, int) {
