@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "editing_session.h"
-#include "store/catalogue.h"
 #include "support.h"
 
 namespace kx::bench {
@@ -75,14 +74,6 @@ void BM_FieldExitRecompute(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldExitRecompute)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The baseline: the folder's registry read with read(); it grows with the folder.
-void BM_RegistryReadBaseline(benchmark::State& state) {
-  const std::string file = generated_folder("SAVE", static_cast<int>(state.range(0))) + "/" +
-                           store::declaration_table_name(9) + ".DBF";
-  int64_t bytes = 0;
-  for (auto _ : state) bytes += read_whole(file);
-  state.SetBytesProcessed(bytes);
-}
 BENCHMARK(BM_RegistryReadBaseline)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/clock.h"
 #include "declaration/generate_command.h"
 #include "store/catalogue.h"
+#include "store/catalogue.h"
 
 namespace kx::bench {
 
@@ -112,6 +113,14 @@ std::string generated_folder(const std::string& prefix, int n) {
     fs::rename(part, folder);
   }
   return folder;
+}
+
+void BM_RegistryReadBaseline(benchmark::State& state) {
+  const std::string file = generated_folder("SAVE", static_cast<int>(state.range(0))) + "/" +
+                           store::declaration_table_name(9) + ".DBF";
+  int64_t bytes = 0;
+  for (auto _ : state) bytes += read_whole(file);
+  state.SetBytesProcessed(bytes);
 }
 
 }  // namespace kx::bench

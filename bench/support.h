@@ -40,5 +40,8 @@ int64_t read_whole(const std::string& path);
 int64_t pread_bytes(int fd, int64_t offset, std::size_t n, char* buffer);
 // The baseline benchmark of a file's bytes: people_table(records) read whole with read_whole().
 void BM_ReadBaseline(benchmark::State& state, uint32_t records);
+// The baseline of the work on one declaration: the registry of generated_folder("SAVE", n), n
+// the benchmark's argument, read whole with read_whole(); it grows with the folder.
+void BM_RegistryReadBaseline(benchmark::State& state);
 
 }  // namespace kx::bench

@@ -107,6 +107,8 @@ class DeclarationLists {
   void delete_row(Editing& e);
   void delete_person(Editing& e);  // list_people.cpp
   void insert_row(Editing& e);
+  // A new row numbered `line` in the lists whose rows are numbered (the others: a new row).
+  uint32_t numbered_row(Editing& e, Decimal line);
   void add_lines(Editing& e);
   void renumber(Editing& e);
   void copy_cell(Editing& e);

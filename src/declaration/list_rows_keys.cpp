@@ -67,6 +67,16 @@ void DeclarationLists::delete_row(Editing& e) {
   changed(e, next);
 }
 
+uint32_t DeclarationLists::numbered_row(Editing& e, Decimal line) {
+  const uint32_t added = ADIC_REG(e);
+  const std::string_view field = line_field(e.number());
+  if (field.empty()) return added;
+  e.table.go_to(added);
+  e.table.set_number(field, line);
+  e.table.commit();
+  return added;
+}
+
 void DeclarationLists::insert_row(Editing& e) {
   if (!on_row(e)) return;
   const long current = e.browser.row_bookmark();
@@ -78,10 +88,7 @@ void DeclarationLists::insert_row(Editing& e) {
     t.go_to(static_cast<uint32_t>(current));
     Decimal number = t.get_number(line) + 1;
     CopyChange change(d(), {e.def.table});
-    const uint32_t added = ADIC_REG(e);
-    t.go_to(added);
-    t.set_number(line, number);
-    t.commit();
+    const uint32_t added = numbered_row(e, number);
     for (uint32_t r : after) {
       number = number + 10;
       t.go_to(r);
@@ -128,20 +135,15 @@ void DeclarationLists::add_lines(Editing& e) {
   s_.messages.MENS(4, "Insere    linhas após esse Item.", args);
   const int64_t n = std::get<Decimal>(count).to_int();
   if (n <= 0) return;
-  dbf::Table& t = e.table;
   const std::string_view line = line_field(e.number());
   Decimal number;
-  if (!line.empty() && on_row(e)) number = t.get_number(line);
+  if (!line.empty() && on_row(e)) number = e.table.get_number(line);
   CopyChange change(d(), {e.def.table});
   uint32_t first = 0;
   for (int64_t i = 0; i < n; ++i) {
-    const uint32_t added = ADIC_REG(e);
+    if (!line.empty()) number = number + 1;
+    const uint32_t added = numbered_row(e, number);
     if (!first) first = added;
-    if (line.empty()) continue;
-    number = number + 1;
-    t.go_to(added);
-    t.set_number(line, number);
-    t.commit();
   }
   change.commit();
   changed(e, first);
