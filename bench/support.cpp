@@ -12,7 +12,6 @@
 #include "base/clock.h"
 #include "declaration/generate_command.h"
 #include "store/catalogue.h"
-#include "store/catalogue.h"
 
 namespace kx::bench {
 
