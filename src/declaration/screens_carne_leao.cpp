@@ -100,10 +100,12 @@ ColumnList list_of(int mode, int column) {
 
 class DeclarationScreens::CarneLeao {
  public:
-  CarneLeao(DeclarationScreens& s, entry::FormScreen& form, std::string person)
+  // `person`: the dependant chosen; none for the titular.
+  CarneLeao(DeclarationScreens& s, entry::FormScreen& form, const std::optional<Dependant>& person)
       : s_(s),
         form_(form),
-        person_(std::move(person)),
+        person_(person ? person->cpf : ""),
+        name_(person ? person->name : ""),
         matrix_(s.s_.frame, kGrid, columns(), blank_cells()) {
     matrix_.set_frozen(1);
     matrix_.editable = [this](int row, int column) {
@@ -205,7 +207,7 @@ class DeclarationScreens::CarneLeao {
     ui::Screen& screen = s_.s_.screen;
     if (!titular()) {
       screen.write(2, 16, ui::transform(person_, "@R 999.999.999-99"), attr);
-      screen.write(2, 31, dependant_name(), attr);
+      screen.write(2, 31, name_, attr);
     }
     screen.write(4, kModeColumn, mode_title(s_.fill_mode()), attr);
     const tax::Context c = tax_context({s_.s_.clock, detail::folder_path(s_.s_.globals.ARQDEF)});
@@ -217,16 +219,6 @@ class DeclarationScreens::CarneLeao {
     s_.legend(12);
     load();
   }
-  std::string dependant_name() {
-    std::string name;
-    s_.d().copy(3).scan([&](uint32_t, const dbf::RecordView& row) {
-      if (text::trim(row.text(*row.schema().find("CPFDEPEN"))) != person_) return true;
-      name = std::string(text::trim(row.text(*row.schema().find("NOMEDEPEN"))));
-      return false;
-    });
-    return name;
-  }
-
   // A typed amount of month m into the person's row; in mode 4 a cash book, deduction or paid
   // tax also gives the month's income.
   void typed(int m, int column) {
@@ -342,6 +334,7 @@ class DeclarationScreens::CarneLeao {
   DeclarationScreens& s_;
   entry::FormScreen& form_;
   std::string person_;  // the dependant's CPF; blank for the titular
+  std::string name_;
   ui::MatrixBrowser matrix_;
   std::optional<int> ended_with_;  // the key of a list that ends the screen
 };
@@ -359,12 +352,11 @@ int DeclarationScreens::carne_leao(int sub) {
   Showing showing(*this, f);
   f.draw();
   f.show();
-  std::string person;
+  std::optional<Dependant> person;
   if (sub == 22) {
-    const std::optional<Dependant> chosen = choose_dependant(s_, d());
+    person = choose_dependant(s_, d());
     // A dependant without a CPF has no grid of his own: the blank CPF is the titular's.
-    if (!chosen || chosen->cpf.empty()) return key::kEsc;
-    person = chosen->cpf;
+    if (!person || person->cpf.empty()) return key::kEsc;
   }
   return CarneLeao(*this, f, person).run();
 }

@@ -61,6 +61,8 @@ TEST_F(CarneLeaoScreen, ATitularWithTwoDependantsDeductsThemWhereTheIncomeReache
   EXPECT_EQ(cell(4, 4), "");
   EXPECT_EQ(cell(3, 6), "63,96");
   EXPECT_EQ(row(22, 56, 10), "    359,42");  // the dependants' total below the grid
+  EXPECT_EQ(row(22, 68, 10), "31/03/2015");  // the payment the corrections assume
+  EXPECT_EQ(row(23, 58, 20), "Ultima Selic 12/2015");
   EXPECT_NE(row(4).find("1)INDIVIDUAL"), std::string::npos);
   EXPECT_NE(row(2).find("Rendimento do Titular"), std::string::npos);
 }
@@ -166,6 +168,14 @@ TEST_F(CarneLeaoScreen, TheFirstOpeningGivesThePersonARow) {
   taxpayer(kTaxpayer);
   dependants();
   open();
+  // A dependant without a CPF has no grid: the titular's is the one without a CPF.
+  dbf::Table& people = editing.open()->copy(3);
+  people.append_blank();
+  people.set_text("CPF", kTaxpayer);
+  people.set_text("NOMEDEPEN", "CAIO");
+  people.set_number("CODIDEPEN", Decimal(21));
+  people.commit();
+  EXPECT_EQ(run(2, 22, "<Down><Down><Enter>"), key::kEsc);
   EXPECT_TRUE(rows(12, {"CPFDEPEN"}).empty());
   run(2, 22, "<Enter><Esc>");
   run(2, 21, "<Esc>");
