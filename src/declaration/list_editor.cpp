@@ -124,6 +124,7 @@ std::string DeclarationLists::text(std::string_view name) {
 }
 
 int DeclarationLists::EDITA(int n, const ListArea& area) {
+  if (area.scope) return EDITA(n, area, *area.scope);
   const EditorState& st = editor_.state();
   ListScope scope;
   scope.type = n == 1 ? "J" : n == 2 ? "D" : n == 20 ? "A" : st.I1_1;

@@ -32,16 +32,6 @@ namespace kx::declaration {
 // declaration recomputed (messages of limits, values derived from it).
 enum class CellPhase { enable, valid, stored };
 
-// What the rows of the list opened are, beyond the catalogue (the editor's state, or the screen
-// that opens the list).
-struct ListScope {
-  std::string type;      // I1_1 of the income rows
-  std::string titular;   // I1_11 "S" or "N"
-  std::string person;    // the dependant's CPF of screen-2 rows
-  std::string entries;   // TIPOCR of dated entries: "C" receipts, "D" expenses
-  int asset = 0;         // REFEREN of the heirs' shares
-};
-
 class DeclarationLists {
  public:
   // `open` gives the declaration open while a list runs.
@@ -49,7 +39,8 @@ class DeclarationLists {
                    std::function<OpenDeclaration*()> open);
 
   // EDITA(n): list n in `area` (a list with a window of its own opens it where the catalogue
-  // says); the key that ended it (0 when only shown).
+  // says), its rows those of the area's scope when it has one; the key that ended it (0 when
+  // only shown).
   int EDITA(int n, const ListArea& area);
   // The same with the rows' scope given (screen 2's lists, the heirs' shares of an asset).
   int EDITA(int n, const ListArea& area, const ListScope& scope);

@@ -5,6 +5,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/list_view.h"
+#include "declaration/monthly_amounts.h"
 #include "declaration/working_copies.h"
 #include "entry/legends.h"
 #include "store/layout.h"
@@ -49,6 +50,7 @@ int DeclarationScreens::run(int screen, int sub) {
   st.ULTTECLA = 0;
   switch (screen) {
     case 1: return income(sub);
+    case 2: return carne_leao(sub);
     case 3: return sub == 32 ? exclusive() : exempt();
     case 4:
       if (sub == 43) return payments();
@@ -70,7 +72,6 @@ int DeclarationScreens::run(int screen, int sub) {
     default:
       if (screen >= 12 && screen <= 17) return rural(screen);
   }
-  // Screen 2 (the monthly grid of income from individuals) comes with the item lists.
   s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
   return key::kEsc;
 }
@@ -92,6 +93,8 @@ bool DeclarationScreens::holds(Cond c) {
     case Cond::option_12: return st.OPCIR_1 == 12;
     case Cond::option_13: return st.OPCIR_1 == 13;
     case Cond::option_14: return st.OPCIR_1 == 14;
+    case Cond::option_21: return st.OPCIR_1 == 21;
+    case Cond::option_22: return st.OPCIR_1 == 22;
     case Cond::option_42: return st.OPCIR_1 == 42;
     case Cond::fund_state: return fund_ == 2;
     case Cond::fund_municipal: return fund_ == 3;
@@ -108,6 +111,12 @@ bool DeclarationScreens::holds(Cond c) {
     case Cond::rural_abroad: return text("ATV_BRASIL") == "N";
     case Cond::only_totals: return v().logical("SO_TOTAL");
     case Cond::cash_book: return !v().logical("SO_TOTAL");
+    case Cond::grid_computed_titular:
+      return st.OPCIR_1 == 21 && (fill_mode() == 1 || fill_mode() == 3);
+    case Cond::grid_typed_titular:
+      return st.OPCIR_1 == 21 && (fill_mode() == 2 || fill_mode() == 4);
+    case Cond::grid_typed_dependant:
+      return st.OPCIR_1 == 22 && (fill_mode() == 2 || fill_mode() == 4);
   }
   return false;
 }
@@ -118,6 +127,9 @@ entry::FormScreen DeclarationScreens::form(FormId id, int window) {
   hooks.holds = [this](Cond c) { return holds(c); };
   hooks.rule = [this](Rule r, Phase p, const Field& f) { return rule(r, p, f); };
   hooks.left = [this](const Field& f, bool changed) { field_left(f, changed); };
+  hooks.monthly = [this](const Field& f, Decimal typed) {
+    return monthly_field(s_, v(), f.name, typed);
+  };
   return entry::FormScreen(s_, entry::form(id), std::move(hooks), window);
 }
 
@@ -265,8 +277,13 @@ void DeclarationScreens::legend(int k) {
 }
 
 int DeclarationScreens::list(int n, ui::Rect rows, bool only_show) {
-  if (list_editor_) return list_editor_(n, {rows, only_show});
+  if (list_editor_) return list_editor_(n, {rows, only_show, {}});
   return show_list(s_, d(), editor_.state(), n, rows, only_show);
+}
+
+int DeclarationScreens::list(int n, const ListScope& scope) {
+  if (!list_editor_) return key::kEsc;
+  return list_editor_(n, {ui::Rect{0, 0, -1, -1}, false, scope});
 }
 
 bool DeclarationScreens::yes_no(const Field& f, bool blank_allowed) {

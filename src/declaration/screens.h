@@ -24,11 +24,22 @@
 
 namespace kx::declaration {
 
+// What the rows of the list opened are, beyond the catalogue (the editor's state, or the screen
+// that opens the list).
+struct ListScope {
+  std::string type;      // I1_1 of the income rows
+  std::string titular;   // I1_11 "S" or "N"
+  std::string person;    // the dependant's CPF of screen-2 rows
+  std::string entries;   // TIPOCR of dated entries: "C" receipts, "D" expenses
+  int asset = 0;         // REFEREN of the heirs' shares
+};
+
 // Where a list of a screen is shown, and whether it is only shown (SO_MOS 0: a second list painted
-// beside the one edited).
+// beside the one edited); the rows' scope when the screen gives it.
 struct ListArea {
   ui::Rect rows;
   bool only_show = false;
+  std::optional<ListScope> scope;
 };
 // EDITA(n): edits list n in its area and returns the key that ended it.
 using ListEditor = std::function<int(int list, const ListArea& area)>;
@@ -105,6 +116,13 @@ class DeclarationScreens {
   bool cpf_rule(std::string_view name, bool required);
   LookupRequest request(const Field& f);
 
+  // Screen 2: the carnê-leão grid of the titular or of a dependant.
+  class CarneLeao;
+  int carne_leao(int sub);
+  // CAL_AUTO as the grid is filled: anything outside 1..4 is 1.
+  int fill_mode();
+  // A list of screen 2 in its own window, its rows those of `scope`.
+  int list(int n, const ListScope& scope);
   // Screens 1, 3 and 4.
   int income(int sub);
   int exempt();

@@ -3,12 +3,12 @@
 // screens draw their frames, read the rural result and herd forms and show the stored totals.
 #include "base/cp850.h"
 #include "base/text.h"
+#include "declaration/dependant_pick.h"
 #include "declaration/screens.h"
 #include "tax/herd.h"
 #include "ui/colour.h"
 #include "ui/keys.h"
 #include "ui/picture.h"
-#include "ui/pick_list.h"
 
 namespace kx::declaration {
 namespace {
@@ -16,43 +16,10 @@ namespace {
 namespace key = ui::key;
 using entry::FormId;
 
-constexpr int kDependantsTable = 3;
 constexpr int kRuralDebtsTable = 18;
 
 // The herd's kinds in the order of its rows and of the final stocks I7_T1..I7_T5.
 constexpr std::string_view kHerdKinds[] = {"B", "S", "C", "A", "V1"};
-
-struct Person {
-  std::string cpf, name;
-};
-
-// The dependants (relation codes below 98) of the declaration.
-std::vector<Person> dependants(dbf::Table& people) {
-  std::vector<Person> out;
-  people.scan([&](uint32_t, const dbf::RecordView& r) {
-    if (r.number(*r.schema().find("CODIDEPEN")) < 98)
-      out.push_back({std::string(text::trim(r.text(*r.schema().find("CPFDEPEN")))),
-                     std::string(text::trim(r.text(*r.schema().find("NOMEDEPEN"))))});
-    return true;
-  });
-  return out;
-}
-
-// The pick list of the dependants' CPFs of the dependant options: the person chosen, or nothing
-// after Esc.
-std::optional<Person> choose_dependant(entry::Session& s, OpenDeclaration& d) {
-  const std::vector<Person> people = dependants(d.copy(kDependantsTable));
-  std::vector<std::string> items;
-  for (const Person& p : people) items.push_back(ui::transform(p.cpf, "@R 999.999.999-99"));
-  const auto colours = ui::parse_colour("N/BG,W+/BG,W+/BG,W+/R,GR+/BG,N/BG,GR+/BG,N/R");
-  const ui::Rect area{3, 16, 3 + static_cast<int>(items.size()) + 4, 16 + 30};
-  const std::vector<ui::Cell> under = s.screen.save(area);
-  ui::PickList list(s.screen, area, items, colours[0].value_or(0x30), colours[1].value_or(0x3F));
-  const int chosen = items.empty() ? 0 : list.run();
-  s.screen.restore(area, under);
-  if (chosen == 0) return std::nullopt;
-  return people[static_cast<std::size_t>(chosen - 1)];
-}
 
 }  // namespace
 

@@ -22,7 +22,8 @@ const dbf::Schema& editing_layout() {
       // Results of the computation (tax/result.h) shown on the screens.
       {N("NPREVTIT", 14, 2), N("NPREVDEP", 14, 2), N("I13_10A", 14, 2), N("I13_10B", 14, 2),
        N("I13_25A", 14, 2), N("I13_25B", 14, 2), N("I13_34A", 14, 2), N("I13_34B", 14, 2),
-       N("I13_11T", 14, 2), N("I13_14D", 14, 2), N("I13_22T", 14, 2), N("I13_24T", 14, 2)},
+       N("I13_11T", 14, 2), N("I13_14D", 14, 2), N("I13_22T", 14, 2), N("I13_24T", 14, 2),
+       N("PENSAOM", 14, 2), N("NTOTDEP", 14, 2)},
       {N("I3_04D", 14, 2), N("I3_04C", 14, 2), N("I3_TIT", 14, 2), N("I3_DEP", 14, 2),
        N("I4_TIT", 14, 2), N("I4_DEP", 14, 2)},
       {N("NTOTBANT1", 14, 2), N("NTOTDANT1", 14, 2), N("VARPATR", 14, 2), N("I10_1", 14, 2),

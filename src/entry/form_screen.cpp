@@ -152,6 +152,18 @@ int FormScreen::read(const std::set<int>& ends) {
     form.add({row(f.at), col(f.at), &v, std::string(f.mask), when, valid});
   }
   form.exit_keys() = ends;
+  ui::KeyScope keys(s_.frame.keys());
+  if (hooks_.monthly)
+    keys.set(key::alt('U'), [this, &form, &fields] {
+      ui::ClipboardField* editing = s_.frame.editing();
+      if (!editing || editing->width() < 10) return;
+      const ui::Value typed = editing->value();
+      const Decimal* amount = std::get_if<Decimal>(&typed);
+      if (!amount) return;
+      const auto value = hooks_.monthly(*fields[form.current()], *amount);
+      s_.frame.set_editing(editing);  // the window's own fields were edited meanwhile
+      if (value) editing->assign(*value);
+    });
   return form.read();
 }
 

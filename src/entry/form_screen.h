@@ -9,9 +9,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string_view>
 
+#include "base/decimal.h"
 #include "entry/forms.h"
 #include "entry/session.h"
 #include "ui/value.h"
@@ -33,6 +35,9 @@ struct FormHooks {
   // A field was left with its value accepted; `changed` when the value differs from the one the
   // field was entered with.
   std::function<void(const FormField&, bool changed)> left;
+  // Alt-U in a numeric field at least 10 positions wide, with the value being typed: the value the
+  // field takes, or nullopt to leave it as it is. Empty: Alt-U does nothing.
+  std::function<std::optional<Decimal>(const FormField&, Decimal typed)> monthly;
 };
 
 class FormScreen {

@@ -72,7 +72,7 @@ class Canvas {
 
 std::vector<Form> collect() {
   std::vector<Form> all;
-  for (auto group : {income_forms(), assets_forms(), identification_forms(), result_forms(),
+  for (auto group : {income_forms(), carne_leao_forms(), assets_forms(), identification_forms(), result_forms(),
                      other_forms()})
     all.insert(all.end(), group.begin(), group.end());
   std::sort(all.begin(), all.end(), [](const Form& a, const Form& b) { return a.id < b.id; });

@@ -35,6 +35,8 @@ enum class Cond : std::uint8_t {
   abroad,
   simplified,        // USAPADRAO "S"
   option_12,         // the option (OPCIR_1) of the screen
+  option_21,
+  option_22,
   option_13,
   option_14,
   option_42,
@@ -53,6 +55,11 @@ enum class Cond : std::uint8_t {
   rural_abroad,
   only_totals,       // SO_TOTAL: the rural months are typed
   cash_book,
+  // The carnê-leão grid of screen 2: the titular's (option 21) filled from the income rows (fill
+  // modes 1 and 3), or typed (modes 2 and 4), and a dependant's typed.
+  grid_computed_titular,
+  grid_typed_titular,
+  grid_typed_dependant,
 };
 
 // The rules of the fields: an enabling rule runs before a field is entered (false skips it), a
@@ -204,6 +211,7 @@ struct FormField {
 
 enum class FormId : std::uint8_t {
   income,           // screen 1, options 11-14
+  carne_leao,       // screen 2, options 21, 22
   exempt,           // screen 3, option 31
   exclusive,        // option 32
   line04,           // the breakdown window of exempt line 04

@@ -8,6 +8,7 @@
 namespace kx::entry {
 
 std::span<const Form> income_forms();          // screens 1, 3 and 4
+std::span<const Form> carne_leao_forms();      // screen 2
 std::span<const Form> assets_forms();          // screen 5 and its forms, 22, 23
 std::span<const Form> identification_forms();  // screens 6 and 11
 std::span<const Form> result_forms();          // screens 7 and 10

@@ -190,6 +190,13 @@ InverseMonth inverse_month(Decimal paid, Decimal deductions, const TaxConstants&
   return found;  // when no bracket agrees, the lowest bracket's try with its tax
 }
 
+void inverse_grid_month(MonthlyRow& row, int m, const TaxConstants& k) {
+  const InverseMonth found =
+      inverse_month(row.at(kPaid, m), row.at(kCashBook, m) + row.at(kDeductions, m), k);
+  row.at(kFromPersons, m) = Decimal::max(found.gross - row.at(kFromAbroad, m), Decimal::raw(0, 2));
+  row.at(kPaid, m) = found.paid;
+}
+
 Decimal to_dollars(Decimal reais, int month, const TaxConstants& k) {
   return despreza(reais / k.TAB_DOLAR[month - 1], 15);
 }

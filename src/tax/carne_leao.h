@@ -46,6 +46,8 @@ struct InverseMonth {
   Decimal paid;
 };
 InverseMonth inverse_month(Decimal paid, Decimal deductions, const TaxConstants& k);
+// The same on month `m` of a typed grid row: its income from persons and its paid tax.
+void inverse_grid_month(MonthlyRow& row, int m, const TaxConstants& k);
 
 // Conversion of a monthly amount between reais and US dollars at the month's rate (cut, width 15).
 Decimal to_dollars(Decimal reais, int month, const TaxConstants& k);

@@ -159,6 +159,36 @@ TEST(CarneLeao, InverseComputationFindsTheGross) {
   }
 }
 
+// Mode 4 on a typed grid row: the income from persons is the gross found less the income from
+// abroad, never below 0.
+TEST(CarneLeao, InverseComputationOnAGridMonth) {
+  TaxConstants k;
+  struct Case {
+    const char* abroad;
+    const char* cash_book;
+    const char* deductions;
+    const char* paid;
+    const char* persons;
+  } cases[] = {
+      {"0", "0", "0", "0", "1787.73"},
+      {"300", "100", "200", "0", "1787.73"},  // 1787.73 + 300 of deductions - 300 from abroad
+      {"5000", "0", "0", "0", "0"},           // abroad alone is more than the gross
+      {"0", "0", "0", "100", "2900.20"},
+  };
+  for (const auto& c : cases) {
+    MonthlyRow row;
+    row.at(kFromPersons, 7) = "12345"_dec;  // replaced
+    row.at(kFromAbroad, 7) = Decimal::parse(c.abroad).value();
+    row.at(kCashBook, 7) = Decimal::parse(c.cash_book).value();
+    row.at(kDeductions, 7) = Decimal::parse(c.deductions).value();
+    row.at(kPaid, 7) = Decimal::parse(c.paid).value();
+    inverse_grid_month(row, 7, k);
+    EXPECT_EQ(row.at(kFromPersons, 7), Decimal::parse(c.persons).value()) << c.abroad;
+    EXPECT_EQ(row.at(kPaid, 7), Decimal::parse(c.paid).value()) << c.abroad;
+    EXPECT_EQ(row.at(kFromPersons, 6), Decimal()) << "other months stay";
+  }
+}
+
 TEST(CarneLeao, DollarConversionAtTheMonthsRate) {
   TaxConstants k;
   EXPECT_EQ(to_dollars("2422.40"_dec, 1, k), "1000.00"_dec);
