@@ -61,9 +61,9 @@ TEST_F(CopyChangeTest, AChangeLeftHalfDoneInTheProcessIsUndone) {
 }
 
 TEST_F(CopyChangeTest, AChangeAKilledProcessLeftIsUndoneAtTheNextOpening) {
-  // Never ends, as if the process died during it (kept reachable: not a leak).
-  static std::vector<CopyChange*> left;
-  left.push_back(new CopyChange(*editing.open(), {2}));
+  // Never ends, as if the process died during it; the static pointer keeps it reachable.
+  static CopyChange* left = nullptr;
+  left = new CopyChange(*editing.open(), {2});
   change();
   checkpoint(copy());
   const std::string j = journal();
