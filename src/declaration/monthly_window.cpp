@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "declaration/list_editing.h"
 #include "declaration/monthly_amounts.h"
+#include "declaration/working_copies.h"
 #include "ui/identifiers.h"
 
 namespace kx::declaration {
@@ -10,7 +11,7 @@ namespace {
 
 using entry::CellRule;
 
-constexpr int kIncomeTable = 2, kPaymentsTable = 6, kExpensesTable = 10;
+constexpr int kExpensesTable = 10;
 constexpr int kDomesticEmployee = 50;  // the payment code of a GPS
 
 // Whether an amount is kept month by month in its row (I1_4 with I1_401..I1_412).
