@@ -277,6 +277,10 @@ bool DeclarationLists::key(Editing& e, int k) {
     pick(e, 31);
   } else if (k == key::alt_f(6) && (keys & entry::kLosses)) {
     pick(e, 13);
+  } else if (k == key::alt('B')) {
+    if (keys & entry::kBanks) bank(e);
+  } else if (k == key::alt('S')) {
+    if (e.number() < 40) s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
   } else if (k == key::alt('U')) {
     if (keys & entry::kMonthly) monthly(e);
   } else if (k == key::kAltEquals || k == key::kAltPadPlus) {
@@ -361,6 +365,19 @@ bool DeclarationLists::store(Editing& e, const entry::ListColumn& c, const ui::V
   e.table.commit();
   changed(e, recno);
   return true;
+}
+
+void DeclarationLists::bank(Editing& e) {
+  Lookup lookup(s_, v());
+  LookupRequest request{"I1_2", on_row(e) ? entry::field_value(e.table, "I1_2") : ui::Value(std::string())};
+  const std::optional<LookupChoice> choice = lookup.GERAL(request);
+  if (!choice || choice->row.empty()) return;
+  const uint32_t recno =
+      e.appending() ? ADIC_REG(e) : static_cast<uint32_t>(e.browser.row_bookmark());
+  e.table.go_to(recno);
+  for (const auto& [name, value] : choice->row) put(e.table, name, value);
+  e.table.commit();
+  changed(e, recno);
 }
 
 void DeclarationLists::changed(Editing& e, uint32_t record) {

@@ -105,6 +105,8 @@ class DeclarationLists {
   void copy_cell(Editing& e);
   void paste_cell(Editing& e);
   void zoom(Editing& e, int k);
+  // Alt-B: a bank picked from the bank table, near the source's name, becomes the row's source.
+  void bank(Editing& e);
   // list_text.cpp: descriptions and notes as lines of text, the order of Alt-O.
   void order(Editing& e);
   void copy_line(Editing& e);
