@@ -19,7 +19,8 @@ struct ListChoice {
 };
 
 // GERAL1 / GERAL5 / GERAL4 (and SO_MVN with `rural_only`): the list in `order` starting at the
-// registry's current row; Enter chooses. The registry is back in CPF order, without filter,
+// registry's current row, the rows before it filling the window above it, or at the first row
+// of the order when the registry is at its end; Enter chooses. The registry is back in CPF order, without filter,
 // afterwards. F6 and F11 open the details and pending items of the row when `row_views`.
 std::optional<ListChoice> GERAL(entry::Session& s, ListOrder order, bool rural_only = false,
                                 bool row_views = true);
