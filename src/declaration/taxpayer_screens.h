@@ -46,8 +46,9 @@ std::optional<LookupChoice> taxpayer_lookup(Lookup& lookup, std::string_view fie
 // MOS_DETAL: the details of the registry's current row until Esc.
 void MOS_DETAL(entry::Session& s);
 
-// MOS_PEND: the notes of the registry's current row, copied into the terminal's scratch copy of
-// the notes table in the auxiliary folder and shown there until Esc.
+// MOS_PEND: the notes of the registry's current row until Esc, edited in the folder's notes
+// table under its locks; only shown, after a message, while the registry marks the declaration
+// open on a terminal.
 void MOS_PEND(entry::Session& s);
 
 // The descriptions of the status codes of the status table (none when it cannot be opened).
