@@ -268,7 +268,8 @@ bool DeclarationLists::key(Editing& e, int k) {
   } else if (k == key::alt('J')) {
     if (keys & entry::kLines) join_description(e);
   } else if (k == key::kCtrlEnter) {
-    remember(e);
+    if (e.number() == 11 && e.scope.pending) note_jump(e);
+    else remember(e);
   } else if (k == key::alt_f(1) && (keys & entry::kPickSource)) {
     pick(e, 46);
   } else if (k == key::alt_f(4) && (keys & entry::kPickPayee)) {

@@ -116,6 +116,8 @@ class DeclarationLists {
   // list_remembered.cpp: remembered sources, payees and descriptions; picks from other lists.
   void remember(Editing& e);
   void pick(Editing& e, int list);
+  // list_notes.cpp: Ctrl-Enter on a note in pending-items mode goes where the note points.
+  void note_jump(Editing& e);
   // list_income.cpp
   void row_window(Editing& e);
   // monthly_window.cpp
