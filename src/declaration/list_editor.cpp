@@ -269,6 +269,7 @@ bool DeclarationLists::key(Editing& e, int k) {
     if (keys & entry::kLines) join_description(e);
   } else if (k == key::kCtrlEnter) {
     remember(e);
+    if (e.ended) return true;  // an entry taken back
   } else if (k == key::alt_f(1) && (keys & entry::kPickSource)) {
     pick(e, 46);
   } else if (k == key::alt_f(4) && (keys & entry::kPickPayee)) {
