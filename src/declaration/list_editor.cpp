@@ -237,7 +237,8 @@ bool DeclarationLists::key(Editing& e, int k) {
     return true;
   };
   if (k == key::kEsc || k == key::kTab || k == key::kShiftTab || k == key::kReadKilled) return end(k);
-  if (entry::screen_keys().count(k)) {
+  const bool picks_source = k == key::alt_f(1) && (keys & entry::kPickSource);
+  if (entry::screen_keys().count(k) && !picks_source) {
     if (!(keys & entry::kScreenKeys)) return false;
     const bool rural_key = k == key::f(12) || k == key::alt_f(2);
     if (rural_key && text("TEMRURAL") != "S") return false;
