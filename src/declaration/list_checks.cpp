@@ -40,7 +40,8 @@ bool company_or_person_id(ui::Messages& m, std::string& typed) {
 bool worker_id(ui::Messages& m, std::string& typed) {
   if (text::is_blank(typed)) return true;
   constexpr int kWorkerCode = 50;
-  std::string formatted = std::string(text::trim(ui::POEPONTO(ui::TIRA_PONTO(typed), 1, kWorkerCode)));
+  const std::string digits = ui::TIRA_PONTO(typed);
+  std::string formatted(text::trim(ui::POEPONTO(digits, 1, kWorkerCode)));
   return checked(m, typed, formatted, ui::VAL_NIT(formatted));
 }
 

@@ -26,6 +26,12 @@ std::string trimmed(const ui::Value& v) {
   return s ? std::string(text::trim(*s)) : std::string();
 }
 
+// The cells of an accumulated income whose change recomputes its own tax.
+bool recomputes_rra(CellRule rule) {
+  return rule == CellRule::rra_income || rule == CellRule::rra_month ||
+         rule == CellRule::rra_kind || rule == CellRule::rra_months;
+}
+
 bool tell(IncomeCell& r, std::vector<std::string> lines) {
   r.s.messages.AVISOSN(lines, 0);
   return false;
@@ -112,9 +118,10 @@ bool income_check(IncomeCell& r, CellRule rule, std::string_view field, ui::Valu
       return true;
     }
     case CellRule::illness: {
-      const tax::ExemptLimitCheck check =
-          tax::check_serious_illness(amount(value), std::string(text::trim(r.d.values().text("CODAT"))));
-      const bool confirmed = check.confirm_question.empty() || r.s.messages.ask(check.confirm_question);
+      const std::string CODAT(text::trim(r.d.values().text("CODAT")));
+      const tax::ExemptLimitCheck check = tax::check_serious_illness(amount(value), CODAT);
+      const bool confirmed =
+          check.confirm_question.empty() || r.s.messages.ask(check.confirm_question);
       value = tax::apply(check, Decimal(), confirmed, false).column;
       return true;
     }
@@ -128,8 +135,9 @@ bool income_check(IncomeCell& r, CellRule rule, std::string_view field, ui::Valu
     case CellRule::rra_kind: {
       const std::string kind = trimmed(value);
       if (kind != "S" && kind != "N")
-        return tell(r, {std::string("Informe com S (sim) se deseja lançar os rendimentos no Ajuste Anual"_cp),
-                        std::string("ou N (Não) se deseja lançar os rendimentos no Tributado na Fonte  "_cp)});
+        return tell(
+            r, {std::string("Informe com S (sim) se deseja lançar os rendimentos no Ajuste Anual"_cp),
+                std::string("ou N (Não) se deseja lançar os rendimentos no Tributado na Fonte  "_cp)});
       return rra_ready(r, false);
     }
     case CellRule::rra_months:
@@ -213,9 +221,8 @@ bool DeclarationLists::income_rule(Editing& e, CellPhase p, Cell& c) {
     on_row(e);
     t.set_number(c.column.field, out.column);
     t.set_number("I1_4", out.I1_4);
-  } else if (e.number() == 20 && rule != CellRule::source_id && rule != CellRule::dependant_cpf &&
-             rule != CellRule::rra_alimony_cpf) {
-    Decimal tax = rra_tax(r);
+  } else if (recomputes_rra(rule)) {
+    const Decimal tax = rra_tax(r);
     on_row(e);
     t.set_number("I1_20", tax);
   } else {

@@ -22,12 +22,14 @@ constexpr std::string_view kAmount = "@Ez 999,999,999.99";
 // The fields of the window of lists 1 and 2 in order; the dependant's CPF and the other exempt
 // income belong to list 2 only.
 constexpr std::array<std::string_view, 21> kCompanyFields = {
-    "I1_8",  "I1_4",  "I1_6",  "I1_5",  "I1_3",  "I1_7",  "I1_15", "I1_19", "I1_20", "I1_16", "I1_13",
-    "I1_14", "I1_23", "I1_24", "I1_25", "I1_26", "I1_27", "I1_28", "I1_18", "I1_17", "I1_9"};
+    "I1_8",  "I1_4",  "I1_6",  "I1_5",  "I1_3",  "I1_7",  "I1_15",
+    "I1_19", "I1_20", "I1_16", "I1_13", "I1_14", "I1_23", "I1_24",
+    "I1_25", "I1_26", "I1_27", "I1_28", "I1_18", "I1_17", "I1_9"};
 
-// The fields of the window of list `n`, with the columns that describe them.
-std::vector<const entry::ListColumn*> window_fields(const entry::ListDef& def,
-                                                    const std::vector<const entry::ListColumn*>& shown) {
+// The fields of the window of a list, as the columns that describe them (`shown`: the list's
+// columns on the screen).
+std::vector<const entry::ListColumn*> window_fields(
+    const entry::ListDef& def, const std::vector<const entry::ListColumn*>& shown) {
   auto column = [&](std::string_view field) -> const entry::ListColumn* {
     for (const entry::ListColumn& c : def.columns)
       if (c.field == field) return &c;
@@ -80,8 +82,10 @@ void DeclarationLists::row_window(Editing& e) {
     const entry::ListColumn& c = *fields[i];
     const int row = top + 1 + static_cast<int>(i) % half;
     const int col = left + 1 + static_cast<int>(i) / half * 38;
-    s_.screen.write(row, col, c.heading.substr(0, std::min<std::size_t>(c.heading.size(), 19)), attr);
-    const bool money = t.field(c.field).type == dbf::FieldType::numeric && t.field(c.field).decimals == 2;
+    s_.screen.write(row, col, c.heading.substr(0, std::min<std::size_t>(c.heading.size(), 19)),
+                    attr);
+    const dbf::Field& field = t.field(c.field);
+    const bool money = field.type == dbf::FieldType::numeric && field.decimals == 2;
     ui::FormField f{row, col + 20, &values[i], std::string(money ? kAmount : c.mask), {}, {}};
     if (c.rule == CellRule::rra_tax) f.when = [] { return false; };
     if (c.field == "I1_21")

@@ -100,7 +100,8 @@ bool DeclarationLists::payment_rule(Editing& e, CellPhase p, Cell& c) {
         const int number = static_cast<int>(amount(c.value).to_int());
         if (number == 0 || payment_person(all, code, number)) return true;
         const int wanted = recipient_code(code);
-        if (!wanted) return tell({std::string("Não existe dependente ou alimentando com esse número."_cp)});
+        if (!wanted)
+          return tell({std::string("Não existe dependente ou alimentando com esse número."_cp)});
         std::string where("Não existe alimentando "_cp), which("ou o código "_cp);
         where += wanted == 99 ? "no Brasil" : "no exterior";
         where += " com esse número."_cp;

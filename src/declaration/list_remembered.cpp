@@ -5,6 +5,7 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
+#include "declaration/copy_change.h"
 #include "declaration/list_checks.h"
 #include "declaration/list_editing.h"
 #include "declaration/taxpayer_screens.h"
@@ -47,7 +48,8 @@ const Memory* memory_of(int list) {
 }
 
 // A value of `from`'s field put into `to`'s field of the same kind.
-void copy_field(dbf::Table& from, std::string_view source, dbf::Table& to, std::string_view target) {
+void copy_field(dbf::Table& from, std::string_view source, dbf::Table& to,
+                std::string_view target) {
   if (!from.schema().find(source) || !to.schema().find(target)) return;
   if (from.field(source).type == dbf::FieldType::numeric)
     to.set_number(target, from.get_number(source));
@@ -119,6 +121,7 @@ void DeclarationLists::pick(Editing& e, int list) {
     if (EDITA(m->list, ListArea{}) == ui::key::kCtrlEnter && picked_) {
       // A picked source is a new row; a payee or description goes into the current row.
       const bool stored = list != 46 && on_row(e);
+      CopyChange change(d(), {e.def.table});  // a new row comes with its values or not at all
       const uint32_t recno =
           stored ? static_cast<uint32_t>(e.browser.row_bookmark()) : ADIC_REG(e);
       dbf::Table& entries = s_.workspace.table(m->table);
@@ -127,6 +130,7 @@ void DeclarationLists::pick(Editing& e, int list) {
       for (const auto& [entry, row] : m->fields)
         if (!entry.empty()) copy_field(entries, entry, e.table, row);
       e.table.commit();
+      change.commit();
       changed(e, recno);
     }
   }
@@ -149,11 +153,13 @@ void DeclarationLists::pick_taxpayer(Editing& e) {
   const std::string name(registry.get_text("NOMECONTR"));
   const std::string cpf(text::trim(registry.get_text("CPF")));
   s_.workspace.select(previous);
+  CopyChange change(d(), {e.def.table});
   const uint32_t recno = ADIC_REG(e);
   e.table.go_to(recno);
   e.table.set_text("I1_2", name);
   e.table.set_text("I1_3", ui::CONTAPONTO(cpf));
   e.table.commit();
+  change.commit();
   changed(e, recno);
 }
 

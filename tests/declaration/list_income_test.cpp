@@ -62,8 +62,8 @@ Fields accumulated_row(const Fields& more = {}) {
   return row;
 }
 
-// One cell typed in a list of screen 1 (option 11: list 1, 13: list 2, 12: list 20): the income
-// row it leaves (the last of the table) and a text the operator was shown.
+// One cell typed in a list of screen 1 (option 11: list 1, 13: list 2, 12 and 14: list 20): the
+// income row it leaves (the last of the table) and a text the operator was shown.
 struct CellCase {
   const char* name;
   Declared setup;
@@ -140,6 +140,8 @@ const CellCase kCells[] = {
     {"FifaLimitCountsTheDependantsOtherRows",
      {.income = {dependant_row(kChild, {{"I1_25", "30000"}}), dependant_row(kChild)}}, 13,
      "<Down>" + right(21) + "30000<Enter>n<Esc>", {"I1_25"}, "13440.00", ""},
+    {"RraDependantRowKeepsTheCpfDigits", {}, 14, std::string(kChild) + "<Esc>",
+     {"I1_1", "I1_11", "I1_8"}, std::string("A|N|") + kChild, ""},
     // List 20: the month of receipt, the kind, the months and the own tax.
     {"RraMonthOutsideTheYearRefused", {.income = {accumulated_row()}}, 12,
      right(7) + "13<Enter><Esc><Esc>", {"I1_36"}, "",
