@@ -237,7 +237,8 @@ bool DeclarationLists::key(Editing& e, int k) {
     return true;
   };
   if (k == key::kEsc || k == key::kTab || k == key::kShiftTab || k == key::kReadKilled) return end(k);
-  if (entry::screen_keys().count(k)) {
+  const bool picks_source = k == key::alt_f(1) && (keys & entry::kPickSource);
+  if (entry::screen_keys().count(k) && !picks_source) {
     if (!(keys & entry::kScreenKeys)) return false;
     const bool rural_key = k == key::f(12) || k == key::alt_f(2);
     if (rural_key && text("TEMRURAL") != "S") return false;
@@ -270,6 +271,7 @@ bool DeclarationLists::key(Editing& e, int k) {
   } else if (k == key::kCtrlEnter) {
     if (e.number() == 11 && e.scope.pending) note_jump(e);
     else remember(e);
+    if (e.ended) return true;  // an entry taken back
   } else if (k == key::alt_f(1) && (keys & entry::kPickSource)) {
     pick(e, 46);
   } else if (k == key::alt_f(4) && (keys & entry::kPickPayee)) {

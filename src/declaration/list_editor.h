@@ -89,6 +89,8 @@ class DeclarationLists {
   bool income_rule(Editing& e, CellPhase p, Cell& c);
   bool people_rule(Editing& e, CellPhase p, Cell& c);
   bool payment_rule(Editing& e, CellPhase p, Cell& c);
+  // list_payments.cpp: the donations' non-deductible parts as their limits leave them.
+  void donation_parts(Editing& e);
   bool asset_rule(Editing& e, CellPhase p, Cell& c);
   bool rural_rule(Editing& e, CellPhase p, Cell& c);
   bool screen2_rule(Editing& e, CellPhase p, Cell& c);
@@ -118,6 +120,7 @@ class DeclarationLists {
   void pick(Editing& e, int list);
   // list_notes.cpp: Ctrl-Enter on a note in pending-items mode goes where the note points.
   void note_jump(Editing& e);
+  void pick_taxpayer(Editing& e);  // Alt-F1 on the CNPJ/CPF column: a taxpayer of the folder
   // list_income.cpp
   void row_window(Editing& e);
   // monthly_window.cpp
@@ -134,6 +137,7 @@ class DeclarationLists {
   std::optional<Lookup> lookup_;
   ui::Value clip_;            // CLIPTEX
   std::string lines_;         // the lines of Alt-Up for the clipboard
+  uint32_t picked_ = 0;       // the remembered entry taken back with Ctrl-Enter
 };
 
 }  // namespace kx::declaration
