@@ -1,6 +1,7 @@
 #include "declaration/list_editor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -208,9 +209,12 @@ int DeclarationLists::EDITA(int n, const ListArea& area, const ListScope& scope)
       return ui::transform(sum, e.columns[last]->mask);
     };
   }
+  if (n == 13) losses_total(e);
   e.browser.refresh();
   if (area.only_show) return 0;
-  return run(e);
+  const int ended = run(e);
+  if (n == 13) losses_total(e);
+  return ended;
 }
 
 void DeclarationLists::legend(const Editing& e) {
@@ -276,11 +280,13 @@ bool DeclarationLists::key(Editing& e, int k) {
   } else if (k == key::alt_f(5) && (keys & entry::kPickDescription)) {
     pick(e, 31);
   } else if (k == key::alt_f(6) && (keys & entry::kLosses)) {
-    pick(e, 13);
+    losses(e);
   } else if (k == key::alt('U')) {
     if (keys & entry::kMonthly) monthly(e);
   } else if (k == key::kAltEquals || k == key::kAltPadPlus) {
     if (keys & entry::kRowWindow) row_window(e);
+  } else if (k == key::alt('B') && e.number() == 15) {
+    BUSCA_DESP(e);
   } else if (k == key::alt('2') || k == key::alt('3')) {
     if (keys & entry::kSubtotal) subtotal(e, k);
   } else if (k == key::alt('Z') || k == key::alt('X')) {
@@ -408,6 +414,7 @@ void DeclarationLists::DOGET(Editing& e, int first) {
     s_.frame.refuse_kill();
   }
   s_.screen.show_cursor(false);
+  if (e.after_edit) std::exchange(e.after_edit, {})();
   if (k == key::kEsc || k == key::kReadKilled || s_.frame.read_killed()) {
     e.browser.refresh();
     return;
