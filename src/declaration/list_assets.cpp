@@ -53,6 +53,13 @@ constexpr PropertyField kPropertyFields[] = {
 };
 constexpr int kPropertyTop = 3, kPropertyLeft = 8, kLabelWidth = 18;
 
+// The place of a field in the property window.
+std::size_t place_of(std::string_view field) {
+  std::size_t i = 0;
+  while (kPropertyFields[i].field != field) ++i;
+  return i;
+}
+
 std::string trimmed(const dbf::RecordView& r, std::string_view field) {
   return std::string(text::trim(r.text(*r.schema().find(field))));
 }
@@ -154,7 +161,8 @@ void DeclarationLists::BUSCA_DESP(Editing& e) {
   std::vector<std::pair<std::string, Decimal>> added;
   d().copy(kAssetsTable).scan([&](uint32_t, const dbf::RecordView& r) {
     const Decimal value = number(r, "I7_4");
-    std::string name(text::trim(std::string_view(trimmed(r, "I7_2")).substr(0, width)));
+    const std::string description = trimmed(r, "I7_2");
+    const std::string name(text::rtrim(std::string_view(description).substr(0, width)));
     if (value > 0 && listed.insert(name).second) added.emplace_back(name, monthly_maintenance(value));
     return true;
   });
@@ -219,7 +227,7 @@ void DeclarationLists::property(Editing& e) {
       else if (const auto* n = std::get_if<Decimal>(&v)) shown = ui::transform(*n, mask);
       s_.screen.write(row_of(i), col, shown, colours.cell);
     }
-    auto registered = [&] { return as_text(values[7]) == "S"; };
+    auto registered = [&] { return as_text(values[place_of("REGISTRO")]) == "S"; };
     s_.screen.show_cursor(true);
     int i = 0;
     while (i < count) {
@@ -236,7 +244,7 @@ void DeclarationLists::property(Editing& e) {
       const std::string answer = as_text(value);
       if (f.field == "MUNICIMO" && !answer.empty()) {
         lookup_.emplace(s_, v());
-        ui::Value& state = values[6];
+        ui::Value& state = values[place_of("UFIMO")];
         const std::optional<Town> town = checked_town(s_, *lookup_, answer, as_text(state));
         if (!town) continue;
         value = town->name;

@@ -182,7 +182,7 @@ void DeclarationLists::join_description(Editing& e) {
   });
   if (it == e.columns.end()) return;
   const entry::ListColumn& c = **it;
-  if (!s_.messages.ask({"Essa opção acrescenta os dados copiados com ALT M",
+  if (!s_.messages.ask({std::string("Essa opção acrescenta os dados copiados com ALT M"_cp),
                         std::string(" para o fim dessa descrição.Confirma?"_cp)}))
     return;
   on_row(e);

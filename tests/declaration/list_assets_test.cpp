@@ -73,7 +73,9 @@ TEST_F(AssetListsTest, TheCellRulesKeepOrChangeTheValueAndSaySo) {
     run(5, 51, (c.table == 5 ? "<Tab>" : "") + down(i) + c.keys + "<Esc>");
     const std::vector<std::string> kept = rows(c.table, {c.field});
     EXPECT_EQ(kept.at(static_cast<std::size_t>(i)), c.kept);
-    if (c.said) EXPECT_TRUE(saw(c.said));
+    if (c.said) {
+      EXPECT_TRUE(saw(c.said));
+    }
   }
   // An empty "Ext." is kept and says nothing.
   forget();
@@ -112,13 +114,13 @@ TEST_F(AssetListsTest, TheWholeDescriptionIsShownWhileItIsEdited) {
   const std::string tail = "FIM DA DESCRICAO LONGA";
   assets({{std::string(100, 'A') + tail, "1000"}});
   open();
-  std::vector<std::string> screens;
-  fx.h.terminal.on_key = [&](const ui::Event&) { screens.push_back(fx.h.terminal.dump()); };
+  std::vector<std::string> dumps;
+  fx.h.terminal.on_key = [&](const ui::Event&) { dumps.push_back(fx.h.terminal.dump()); };
   run(5, 51, "<Right><Enter><Esc><Esc>");
-  ASSERT_EQ(screens.size(), 4u);
-  EXPECT_EQ(screens[1].find(tail), std::string::npos);  // before the edit
-  EXPECT_NE(screens[2].find(tail), std::string::npos);  // while it is edited
-  EXPECT_EQ(screens[3].find(tail), std::string::npos);  // after Esc
+  ASSERT_EQ(dumps.size(), 4u);
+  EXPECT_EQ(dumps[1].find(tail), std::string::npos);  // before the edit
+  EXPECT_NE(dumps[2].find(tail), std::string::npos);  // while it is edited
+  EXPECT_EQ(dumps[3].find(tail), std::string::npos);  // after Esc
 }
 
 // PREJVEN1 is the sum of the losses when the list opens, when a row is deleted and when it closes.
@@ -127,6 +129,9 @@ TEST_F(AssetListsTest, TheLossesTotalFeedsTheBalance) {
   assets({{"BEM", "1000"}});
   open();
   watch();
+  // Not from the debts.
+  run(5, 51, "<Tab><Alt-F6><Esc>");
+  EXPECT_FALSE(saw("Total....."));
   // Opened and closed at once: the total of the rows there.
   EXPECT_EQ(number("PREJVEN1"), Decimal(0));
   run(5, 51, "<Alt-F6><Esc><Esc>");
@@ -137,7 +142,7 @@ TEST_F(AssetListsTest, TheLossesTotalFeedsTheBalance) {
   EXPECT_THAT(rows(14, {"DESCRICAO", "PREJUIZO"}), ElementsAre("CARRO|300.00", "MOTO|150.50"));
   EXPECT_EQ(number("PREJVEN1"), "450.50"_dec);
   EXPECT_TRUE(saw("Total....."));
-  EXPECT_TRUE(saw("450.50"));
+  EXPECT_TRUE(saw("450,50"));
 }
 
 TEST_F(AssetListsTest, AltBFillsTheMaintenanceExpensesFromTheAssets) {
@@ -151,6 +156,21 @@ TEST_F(AssetListsTest, AltBFillsTheMaintenanceExpensesFromTheAssets) {
   // Again: the assets already there are not added twice.
   run(10, 72, "<Ctrl-Enter><Alt-B><Esc><Esc>");
   EXPECT_EQ(rows(10, {"DESCRITEM"}).size(), 3u);
+}
+
+// The detail lines of a balance item: the share of the expenses only in a detail of expenses.
+TEST_F(AssetListsTest, TheDetailLinesShowTheShareOfExpensesOnlyForExpenses) {
+  open();
+  watch();
+  for (const char* kind : {"C", "D"}) {
+    forget();
+    ListScope scope;
+    scope.entries = kind;
+    fx.h.type("<Esc>");
+    lists.EDITA(32, ListArea{}, scope);
+    EXPECT_TRUE(saw("% REC."));
+    EXPECT_EQ(saw("% DESP"), std::string(kind) == "D") << kind;
+  }
 }
 
 TEST(MonthlyMaintenance, IsATenthOfTheValueByMonthRounded) {
@@ -186,7 +206,7 @@ TEST_F(PropertyWindowTest, TheAddressIsStoredAndEveryAssetGetsASequenceNumber) {
   EXPECT_THAT(rows(4, {"I7_2", "I7_5", "I7_6"}), ElementsAre("APARTAMENTO|0|1", "CASA|11|2"));
   EXPECT_THAT(rows(4, {"ENDEIMO", "NUMIMO", "BAIRIMO", "MUNICIMO", "CODMIMO", "CEPIMO", "UFIMO",
                        "REGISTRO"}),
-              ElementsAre("|||||||", "RUA A|10|CENTRO|SAO PAULO|7107|01001000|SP|N"));
+              ElementsAre("", "RUA A|10|CENTRO|SAO PAULO|7107|01001000|SP|N"));
 }
 
 TEST_F(PropertyWindowTest, ARegisteredPropertyTakesItsRegistry) {
