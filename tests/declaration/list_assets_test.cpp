@@ -209,6 +209,14 @@ TEST_F(PropertyWindowTest, TheAddressIsStoredAndEveryAssetGetsASequenceNumber) {
               ElementsAre("", "RUA A|10|CENTRO|SAO PAULO|7107|01001000|SP|N"));
 }
 
+TEST_F(PropertyWindowTest, EscInTheWindowKeepsTheCodeAndStoresNoAddress) {
+  open();
+  watch();
+  run(5, 51, "<Down>" + right(4) + "11<Enter>RUA B<Enter><Esc><Esc>");
+  EXPECT_THAT(rows(4, {"I7_5", "ENDEIMO"}), ElementsAre("0|", "11|"));
+  EXPECT_FALSE(saw("Informa a participação de cada herdeiro nesse bem?"));
+}
+
 TEST_F(PropertyWindowTest, ARegisteredPropertyTakesItsRegistry) {
   open();
   watch();

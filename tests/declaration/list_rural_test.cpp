@@ -128,6 +128,29 @@ TEST_F(RuralListsTest, AStatusIsPostedToTheCashBook) {
   }
 }
 
+// A rural asset's code: a known one shows its kind and is kept; an unknown one opens the table
+// of codes, and leaving it keeps the cell as it was.
+TEST_F(RuralListsTest, ARuralAssetCodeIsLookedUp) {
+  {
+    dbf::Table codes = dbf::Table::open(fx.globals.ARQDEF + "CODABENS.DBF",
+                                        {dbf::OpenMode::exclusive}, fx.h.clock);
+    codes.append_blank();
+    codes.set_number("CODBEM", Decimal(1));
+    codes.set_text("DESCBENS", "TRATORES E IMPLEMENTOS");
+    codes.commit();
+    codes.close();
+  }
+  for (const char* item : {"1", "2"})
+    add(17, {{"CPF", kTaxpayer}, {"ATV_BRASIL", "S"}, {"ITEM", item}, {"I8R_1", "TRATOR"},
+             {"I8R_0", std::string(item) + "0"}});
+  open();
+  watch();
+  edit(35, "<Right><Right>1<Enter><Enter><Down>2<Enter><Esc><Esc><Esc>");
+  EXPECT_TRUE(saw("TRATORES E IMPLEMENTOS"));
+  EXPECT_TRUE(saw("  Tipo  "));
+  EXPECT_THAT(rows(17, {"CODIGO"}), ElementsAre("1", "0"));
+}
+
 TEST_F(RuralListsTest, TheDebtsTotalsFollowTheValues) {
   add(18, {{"CPF", kTaxpayer}, {"ATV_BRASIL", "S"}, {"ITEM", "1"}, {"I9R_0", "10"},
            {"I9R_1", "BANCO"}, {"I9R_2", "1000"}, {"I9R_3", "800"}});
