@@ -1,6 +1,7 @@
 // One item list on the screen, as the list editor's parts share it (list_editor.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct DeclarationLists::Editing {
   entry::ListRows rows;
   ui::Browser browser;
   int ended = 0;  // the key that ends the list
+  std::function<void()> after_edit;  // when the current cell's edit ends (a box beside it closes)
+  long subtotal_from = 0;            // Alt-2: the first row of a subtotal (list 38)
 
   int number() const { return def.number; }
   // Append mode: the cursor is on the new row, not stored yet.

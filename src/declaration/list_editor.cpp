@@ -1,6 +1,7 @@
 #include "declaration/list_editor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -208,9 +209,12 @@ int DeclarationLists::EDITA(int n, const ListArea& area, const ListScope& scope)
       return ui::transform(sum, e.columns[last]->mask);
     };
   }
+  if (n == 13) losses_total(e);
   e.browser.refresh();
   if (area.only_show) return 0;
-  return run(e);
+  const int ended = run(e);
+  if (n == 13) losses_total(e);
+  return ended;
 }
 
 void DeclarationLists::legend(const Editing& e) {
@@ -279,9 +283,10 @@ bool DeclarationLists::key(Editing& e, int k) {
   } else if (k == key::alt_f(5) && (keys & entry::kPickDescription)) {
     pick(e, 31);
   } else if (k == key::alt_f(6) && (keys & entry::kLosses)) {
-    pick(e, 13);
+    losses(e);
   } else if (k == key::alt('B')) {
-    if (keys & entry::kBanks) bank(e);
+    if (e.number() == 15) BUSCA_DESP(e);
+    else if (keys & entry::kBanks) bank(e);
   } else if (k == key::alt('S')) {
     if (e.number() < 40) s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
   } else if (k == key::alt('U')) {
@@ -428,6 +433,7 @@ void DeclarationLists::DOGET(Editing& e, int first) {
     s_.frame.refuse_kill();
   }
   s_.screen.show_cursor(false);
+  if (e.after_edit) std::exchange(e.after_edit, {})();
   if (k == key::kEsc || k == key::kReadKilled || s_.frame.read_killed()) {
     e.browser.refresh();
     return;

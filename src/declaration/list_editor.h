@@ -127,8 +127,18 @@ class DeclarationLists {
   void monthly(Editing& e);
   // list_rural.cpp
   void subtotal(Editing& e, int k);
-  // list_assets.cpp: PREJVEN1, the losses' total.
+  // A rural asset's status 1..4: the question, and its posting to the rural cash book.
+  void post_status(Editing& e, int64_t status);
+  // list_assets.cpp: PREJVEN1, the losses' total; Alt-F6 opens the losses (list 13).
   void losses_total(Editing& e);
+  void losses(Editing& e);
+  // BUSCA_DESP: Alt-B in list 15 fills the maintenance expenses from the assets.
+  void BUSCA_DESP(Editing& e);
+  // A final estate's property window of the current asset, then its heirs' shares (list 21).
+  void property(Editing& e);
+  void heirs_shares(int asset);
+  // list_text.cpp: a box of `lines` beside the current cell while it is edited.
+  void beside(Editing& e, const std::vector<std::string>& lines);
 
   entry::Session& s_;
   DeclarationEditor& editor_;

@@ -65,8 +65,9 @@ int DeclarationScreens::balance() {
   if (text("CCONFERE") == "A") s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
   for (;;) {
     const int k = f.read(ends);
-    if (k == key::kCtrlEnter) {  // the maintenance expenses come with the item lists
-      s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
+    if (k == key::kCtrlEnter) {  // the maintenance expenses, in a window of their own
+      list(15, ui::Rect{0, 0, -1, -1});
+      calc();
       continue;
     }
     if (k == key::kTab || k == key::kShiftTab) editor_.state().TELANT = editor_.state().TELA;

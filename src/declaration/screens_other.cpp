@@ -4,6 +4,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/dependant_pick.h"
+#include "declaration/list_rural.h"
 #include "declaration/screens.h"
 #include "tax/herd.h"
 #include "ui/colour.h"
@@ -65,14 +66,9 @@ int DeclarationScreens::rural(int screen) {
       set("I7_T" + std::to_string(i + 1), tax::final_stock(row).value_or(Decimal()));
     }
   if (screen == 17) {
-    Decimal earlier, later;
-    d().copy(kRuralDebtsTable).scan([&](uint32_t, const dbf::RecordView& r) {
-      earlier += r.number(*r.schema().find("I9R_2"));
-      later += r.number(*r.schema().find("I9R_3"));
-      return true;
-    });
-    set("NTOTANT", earlier);
-    set("NTOTBASE", later);
+    const RuralDebts debts = SOMA_DIV(d().copy(kRuralDebtsTable));
+    set("NTOTANT", debts.earlier);
+    set("NTOTBASE", debts.later);
   }
   calc();
   int k = 0;

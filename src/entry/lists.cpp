@@ -197,7 +197,8 @@ constexpr ListColumn kDescriptions[] = {{"Descrição"_cp, "DESCRICAO", "@S55"},
                                         {"Cod.", "CODIGO", "@Z 999"}};
 constexpr ListColumn kDetailLines[] = {{"Discriminação"_cp, "DESCRICAO", "@S40"},
                                        {"VALOR", "VALORDOC", "@Ez 999,999,999.99"},
-                                       {"% DESP", "PERCDESP", "@Ez 999.99"},
+                                       {"% DESP", "PERCDESP", "@Ez 999.99", 0, R::none,
+                                        C::expense},
                                        {"% REC.", "PERCRECE", "@Ez 999.99"}};
 constexpr ListColumn kPayingSources[] = {{"Nome da fonte pagadora", "NOME", "@S50"},
                                          {"CPF/CNPJ", "CGCCPF", "@S18", 0, R::remembered_id}};
@@ -247,6 +248,7 @@ constexpr ListColumn kRuralCash[] = {
 constexpr std::uint32_t kScreen = kScreenKeys;
 constexpr std::uint32_t kItems = kScreen | kInsertAfter | kAddLines | kRenumber | kLosses |
                                  kPickDescription | kRememberDescription | kMonthly;
+constexpr std::uint32_t kDebtItems = kItems & ~kLosses;
 
 constexpr ListDef kLists[] = {
     {1, 0, 2, ListFilter::income, {{1, 0, 16, 78}, 0}, 2, 0, 0,
@@ -262,10 +264,10 @@ constexpr ListDef kLists[] = {
      kScreen | kPickPayee | kRememberPayee | kMonthly, {}, kPayments},
     {5, 0, 4, ListFilter::all, {{1, 0, 12, 79}, 0}, 3, 0, 0, kItems | kLines | kOrder, {}, kAssets,
      "I7_1,I7_5,I7_0"},
-    {6, 0, 5, ListFilter::all, {{13, 0, 21, 79}, 0}, 5, 0, 0, kItems | kOrder, {}, kDebts,
+    {6, 0, 5, ListFilter::all, {{13, 0, 21, 79}, 0}, 5, 0, 0, kDebtItems | kOrder, {}, kDebts,
      "I8_1,I8_5,I8_0"},
     {8, 0, 4, ListFilter::all, {{1, 0, 24, 79}, 0}, 9, 0, 0, kItems, {}, kAssetsZoomed},
-    {9, 0, 5, ListFilter::all, {{1, 0, 24, 79}, 0}, 9, 0, 0, kItems, {}, kDebtsZoomed},
+    {9, 0, 5, ListFilter::all, {{1, 0, 24, 79}, 0}, 9, 0, 0, kDebtItems, {}, kDebtsZoomed},
     {11, 0, 11, ListFilter::all, {{7, 9, 22, 70}, 0}, 0, 0, 0,
      kScreen | kInsertBefore | kAddLines | kLines, {}, kNotes},
     {13, 0, 14, ListFilter::all, {{1, 3, 10, 48}, 6}, 0, 0, 0, 0, "Total.....", kLossRows},
@@ -278,7 +280,7 @@ constexpr ListDef kLists[] = {
      kScreen | kRowWindow | kMonthly, {}, kAccumulated},
     {21, 0, 20, ListFilter::asset_shares, {{5, 9, 20, 60}, 6}, 0, 0, 1, 0, {}, kShares},
     {22, 0, 4, ListFilter::all, {{1, 0, 21, 79}, 0}, 3, 0, 0, kItems | kLines, {}, kAssets},
-    {23, 0, 5, ListFilter::all, {{1, 0, 21, 79}, 0}, 5, 0, 0, kItems | kLines, {}, kDebts},
+    {23, 0, 5, ListFilter::all, {{1, 0, 21, 79}, 0}, 5, 0, 0, kDebtItems | kLines, {}, kDebts},
     {24, 0, 2, ListFilter::income_person, {{8, 40, 14, 55}, 1}, 0, 0, 0, kScreen | kMonthly, {},
      kMonthTotals},
     {30, 0, 53, ListFilter::all, {{3, 2, 14, 77}, 6}, 19, 0, 0, kTakeBack, {}, kPayees},

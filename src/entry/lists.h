@@ -35,7 +35,7 @@ enum class ListCond : std::uint8_t {
   rural_brazil,     // ATV_BRASIL "S"
   rural_abroad,
   receipt,          // TIPOCR "C"
-  expense,          // TIPOCR "D"
+  expense,          // TIPOCR "D" (list 32: the detail of an expense)
   final_estate,     // headings of the earlier and later values by kind of declaration
   departure_only,   // departure and not final estate
   other_kind,       // neither

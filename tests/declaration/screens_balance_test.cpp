@@ -356,12 +356,13 @@ TEST_F(Screen10, DetailWindowsOneAfterAnother) {
     EXPECT_EQ(table[n], text::rtrim(rows[n].DESCRICAO));
 }
 
-// Ctrl-Enter opens the maintenance expenses of the assets, which come with the item lists.
-TEST_F(Screen10, CtrlEnterSaysTheListIsNotThereYet) {
+// Ctrl-Enter opens the maintenance expenses of the assets (list 15, edited in the item-list
+// tests), no longer the message of a part not built.
+TEST_F(Screen10, CtrlEnterOpensTheMaintenanceExpenses) {
   balance_of(kTaxpayer, "500", "10");
   open();
-  EXPECT_EQ(run(10, 72, "<Ctrl-Enter><Enter><Esc>"), ui::key::kEsc);
-  EXPECT_TRUE(saw("Função ainda não disponível nesta versão."));
+  EXPECT_EQ(run(10, 72, "<Ctrl-Enter><Esc><Esc>"), ui::key::kEsc);
+  EXPECT_FALSE(saw("Função ainda não disponível nesta versão."));
 }
 
 }  // namespace
