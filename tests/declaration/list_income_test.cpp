@@ -157,8 +157,10 @@ const CellCase kCells[] = {
     {"RraKindIsSOrN", {.income = {accumulated_row()}}, 12,
      right(8) + "X<Enter><Esc><Esc>", {"TIPOCR"}, "",
      "Informe com S (sim) se deseja lançar os rendimentos no Ajuste Anual"},
-    {"RraTaxDueNotEditable", {.income = {accumulated_row({{"I1_20", "10"}})}}, 12,
-     right(10) + "5<Enter><Esc>", {"I1_20"}, "10.00",
+    {"RraTaxDueNotEditable",
+     {.income = {accumulated_row({{"I1_4", "60000"}, {"I1_6", "6000"}, {"I1_36", "03"},
+                                  {"TIPOCR", "N"}, {"I1_21", "12"}})}},
+     12, right(10) + "5<Enter><Esc>", {"I1_20"}, "4936.20",
      "O imposto calculado não pode ser modificado!"},
     // 60,000.00 over 12 months less 6,000.00 of social security: 54,000 x 27.5% - 826.15 x 12.
     {"RraOwnTaxWithTheMonths",

@@ -1,13 +1,11 @@
 // Changes of several rows made on the item lists and the process killed with SIGKILL at every
 // step of the change, or at every key typed: the next opening's restore gives back the rows as
 // they were before the change or as it left them, every row exactly once.
-#include <signal.h>
-
 #include <gmock/gmock.h>
 
-#include "../../os/child.h"
 #include "../people_fixture.h"
 #include "declaration/copy_change.h"
+#include "killed_at.h"
 
 namespace kx::declaration::testing {
 namespace {
@@ -50,22 +48,14 @@ class ListsKilled : public PeopleTest {
   // Screen `screen` at option `sub` fed `keys` in a child process that dies at the k-th step
   // of a change of several rows, or when the k-th key is read (`at_key`); whether it ended.
   bool killed(int screen, int sub, const std::string& keys, int k, bool at_key) {
-    os::testing::Child child([&](const os::testing::Channel& channel) {
-      open();
-      int seen = 0;
-      auto die = [&] {
-        if (++seen == k) ::raise(SIGKILL);
-      };
-      if (at_key) fx.h.terminal.on_key = [&](const ui::Event&) { die(); };
-      else set_change_step(die);
-      run(screen, sub, keys);
-      channel.send('D');
-      return 0;
-    });
-    const bool ended = child.channel().receive() == 'D';
-    const int status = child.wait();
-    EXPECT_TRUE(status == -1 || status == 0) << status;
-    return ended;
+    return survived(
+        [&](const std::function<void()>& step) {
+          open();
+          if (at_key) fx.h.terminal.on_key = [&](const ui::Event&) { step(); };
+          else set_change_step(step);
+          run(screen, sub, keys);
+        },
+        k);
   }
   // Killed at every step of the change `keys` make: the rows before it until a process ends,
   // then `after`.
