@@ -3,33 +3,39 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
 namespace kx::declaration {
 
+// `text` in lines of at most `width` characters, broken between words: a box's lines.
+inline std::vector<std::string> box_lines(std::string_view text, std::size_t width = 60) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::string_view rest = text::trim(text); !rest.empty();) {
+    const std::size_t blank = rest.find(' ');
+    const std::string_view word = rest.substr(0, blank);
+    rest = blank == std::string_view::npos ? std::string_view{} : text::trim(rest.substr(blank));
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
 class Box {
  public:
   Box(ui::Screen& screen, ui::Rect r, const std::vector<std::string>& lines, unsigned char attr)
       : screen_(screen), layer_(screen.open_bare_layer(r, {' ', attr})) {
-    const std::string_view c = ui::kBoxChars;  // ┌─┐│┘─└│
-    auto at = [&](int y, int x, char ch) {
-      screen.put(y, x, {static_cast<unsigned char>(ch), attr});
-    };
-    for (int x = r.left + 1; x < r.right; ++x) {
-      at(r.top, x, c[1]);
-      at(r.bottom, x, c[5]);
-    }
-    for (int y = r.top + 1; y < r.bottom; ++y) {
-      at(y, r.left, c[7]);
-      at(y, r.right, c[3]);
-    }
-    at(r.top, r.left, c[0]);
-    at(r.top, r.right, c[2]);
-    at(r.bottom, r.right, c[4]);
-    at(r.bottom, r.left, c[6]);
+    ui::draw_box(screen, r, attr);
     for (std::size_t i = 0; i < lines.size(); ++i)
       screen.write(r.top + 1 + static_cast<int>(i), r.left + 1, lines[i], attr);
   }

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "base/text.h"
-#include "store/access.h"
 #include "ui/identifiers.h"
 
 namespace kx::declaration {
@@ -75,36 +74,6 @@ const Person* person_by_cpf(const std::vector<Person>& all, std::string_view cpf
   for (const Person& p : all)
     if ((p.dependant() || p.recipient()) && p.cpf == wanted) return &p;
   return nullptr;
-}
-
-std::optional<int> code_lookup(Lookup& lookup, int table, std::string_view key,
-                               std::string_view description, std::string_view field, int code) {
-  entry::Session& s = lookup.session();
-  const int previous = s.workspace.current();
-  std::string found;
-  {
-    store::Access a = s.access();
-    if (store::ABERTURA(a, table)) {
-      s.workspace.table(table).scan([&](uint32_t, const dbf::RecordView& r) {
-        if (r.number(*r.schema().find(key)).to_int() != code) return true;
-        found = field_text(r, description);
-        return false;
-      });
-    }
-  }
-  s.workspace.select(previous);
-  if (code != 0 && !found.empty()) {
-    s.messages.AVISOSN({found}, 0);
-    return code;
-  }
-  LookupRequest request;
-  request.field = std::string(field);
-  request.value = Decimal(code);
-  const std::optional<LookupChoice> choice = lookup.GERAL(request);
-  s.workspace.select(previous);
-  if (!choice) return std::nullopt;
-  const auto* chosen = std::get_if<Decimal>(&choice->value);
-  return chosen ? std::optional<int>(static_cast<int>(chosen->to_int())) : std::nullopt;
 }
 
 }  // namespace kx::declaration

@@ -9,7 +9,6 @@
 
 #include "base/date.h"
 #include "dbf/table.h"
-#include "declaration/lookup.h"
 #include "ui/messages.h"
 
 namespace kx::declaration {
@@ -40,10 +39,5 @@ std::vector<Person> persons(dbf::Table& people);
 // The dependant or recipient whose CPF has the digits of `cpf`.
 const Person* person_by_cpf(const std::vector<Person>& all, std::string_view cpf);
 
-// A code of a reference table checked as the code cells check it: a known code shows its
-// description in a box and is kept; an unknown one opens the table's list for `field`, whose
-// choice is taken. nullopt when the list was left without a choice.
-std::optional<int> code_lookup(Lookup& lookup, int table, std::string_view key,
-                               std::string_view description, std::string_view field, int code);
 
 }  // namespace kx::declaration

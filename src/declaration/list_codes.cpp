@@ -2,6 +2,7 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
+#include "declaration/list_box.h"
 #include "store/access.h"
 
 namespace kx::declaration {
@@ -37,14 +38,18 @@ std::optional<std::string> code_description(entry::Session& s, const CodeTable& 
 
 std::optional<ui::Value> checked_code(entry::Session& s, Lookup& lookup, const CodeTable& t,
                                       const ui::Value& typed) {
-  if (auto description = code_description(s, t, typed)) {
-    s.messages.AVISOSN({*description}, 0);
+  const int previous = s.workspace.current();
+  const std::optional<std::string> description = code_description(s, t, typed);
+  s.workspace.select(previous);
+  if (description) {
+    s.messages.AVISOSN(box_lines(*description), 0);
     return typed;
   }
   LookupRequest request;
   request.field = std::string(t.list_field);
   request.value = typed;
   const std::optional<LookupChoice> choice = lookup.GERAL(request);
+  s.workspace.select(previous);
   if (!choice) return std::nullopt;
   for (const auto& [name, value] : choice->row)
     if (name == t.row_field) return value;

@@ -19,6 +19,10 @@ struct CodeTable {
   std::string_view row_field;    // the row field the list gives the code picked as ("": the value)
 };
 
+inline constexpr CodeTable kRelationCodes{47, "CODDEP", "DESCRICAO", "CODIDEPEN", ""};
+inline constexpr CodeTable kPaymentCodes{49, "CODDES", "DESCDOA", "I6_3", ""};
+// The payment code of a remembered payee.
+inline constexpr CodeTable kRememberedPaymentCodes{49, "CODDES", "DESCDOA", "CODIGO", ""};
 inline constexpr CodeTable kAssetCodes{46, "CODBEM", "DESCBENS", "I7_5", "I7_5"};
 inline constexpr CodeTable kDebtCodes{48, "CODDIV", "DESCDIV", "I8_5", "I8_5"};
 inline constexpr CodeTable kRuralAssetCodes{69, "CODBEM", "DESCBENS", "CODIGOA", "CODIGO"};
@@ -34,6 +38,7 @@ std::optional<std::string> code_description(entry::Session& s, const CodeTable& 
 
 // A code typed in a cell: a known code shows its description in a box and is kept; an unknown
 // one opens the table's list, and the code picked is given (nullopt: the list was left with Esc).
+// The table current before is current again.
 std::optional<ui::Value> checked_code(entry::Session& s, Lookup& lookup, const CodeTable& t,
                                       const ui::Value& typed);
 

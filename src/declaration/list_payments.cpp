@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "declaration/copy_change.h"
 #include "declaration/list_checks.h"
+#include "declaration/list_codes.h"
 #include "declaration/list_editing.h"
 #include "tax/limits.h"
 #include "ui/identifiers.h"
@@ -14,7 +15,7 @@ namespace {
 
 using entry::CellRule;
 
-constexpr int kPeopleTable = 3, kPaymentCodes = 49;
+constexpr int kPeopleTable = 3;
 constexpr int kLastPersonCode = 38;  // payments of higher codes belong to no person
 constexpr int kWorkerCode = 50;
 
@@ -90,10 +91,9 @@ bool DeclarationLists::payment_rule(Editing& e, CellPhase p, Cell& c) {
           return true;
         }
         Lookup lookup(s_, v());
-        const std::optional<int> known =
-            code_lookup(lookup, kPaymentCodes, "CODDES", "DESCDOA", "I6_3", typed);
+        const std::optional<ui::Value> known = checked_code(s_, lookup, kPaymentCodes, c.value);
         if (!known) return false;
-        c.value = Decimal(*known);
+        c.value = *known;
         return true;
       }
       case CellRule::payment_person: {

@@ -4,6 +4,8 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
+#include "declaration/list_box.h"
+#include "declaration/list_codes.h"
 #include "declaration/list_editing.h"
 #include "declaration/person_changes.h"
 #include "declaration/person_rules.h"
@@ -15,48 +17,12 @@ namespace {
 
 using entry::CellRule;
 
-constexpr int kRelationCodes = 47;
-constexpr std::size_t kBoxWidth = 60;
-
-// `text` in lines of at most kBoxWidth characters, broken between words.
-std::vector<std::string> wrapped(std::string_view text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::string_view rest = text::trim(text); !rest.empty();) {
-    const std::size_t blank = rest.find(' ');
-    const std::string_view word = rest.substr(0, blank);
-    rest = blank == std::string_view::npos ? std::string_view{} : text::trim(rest.substr(blank));
-    if (!line.empty() && line.size() + 1 + word.size() > kBoxWidth) {
-      lines.push_back(std::move(line));
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
 
 int whole(const ui::Value& v) {
   const auto* d = std::get_if<Decimal>(&v);
   return d ? static_cast<int>(d->to_int()) : 0;
 }
 
-// The description of relation code `code` in the table of relation codes; nullopt when the
-// code is not there.
-std::optional<std::string> relation(entry::Session& s, int code) {
-  store::Access a = s.access();
-  const int previous = s.workspace.current();
-  if (!store::ABERTURA(a, kRelationCodes)) return std::nullopt;
-  std::optional<std::string> found;
-  s.workspace.table(kRelationCodes).scan([&](uint32_t, const dbf::RecordView& r) {
-    if (r.number(*r.schema().find("CODDEP")).to_int() != code) return true;
-    found = std::string(text::trim(r.text(*r.schema().find("DESCRICAO"))));
-    return false;
-  });
-  s.workspace.select(previous);
-  return found;
-}
 
 // "Dependente", "Alimentando" or "Herdeiro" by the list's option.
 std::string_view person_kind(int option) {
@@ -82,18 +48,10 @@ bool DeclarationLists::people_rule(Editing& e, CellPhase p, Cell& c) {
   if (p != CellPhase::valid) return true;
   switch (c.column.rule) {
     case CellRule::dependency_code: {
-      const int code = whole(c.value);
-      if (const std::optional<std::string> description = relation(s_, code)) {
-        s_.messages.AVISOSN(wrapped(*description), 0);
-        return true;
-      }
       lookup_.emplace(s_, v());
-      LookupRequest request;
-      request.field = "CODIDEPEN";
-      request.value = c.value;
-      const std::optional<LookupChoice> choice = lookup_->GERAL(request);
-      if (!choice || !choice->COD) return false;
-      c.value = *choice->COD;
+      const std::optional<ui::Value> code = checked_code(s_, *lookup_, kRelationCodes, c.value);
+      if (!code) return false;
+      c.value = *code;
       return true;
     }
     case CellRule::recipient_code: {
@@ -146,7 +104,7 @@ void DeclarationLists::delete_person(Editing& e) {
   if (option == 41) {
     const PersonData found = find_person_data(d(), cpf);
     if (found.any()) {
-      std::vector<std::string> question = wrapped("Esse dependente tem " + found.text());
+      std::vector<std::string> question = box_lines("Esse dependente tem " + found.text());
       question.emplace_back("que também serão retirados. Exclui mesmo assim? "_cp);
       if (!s_.messages.ask(question)) return;
       what.data = true;

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "declaration/copy_change.h"
 #include "declaration/list_checks.h"
+#include "declaration/list_codes.h"
 #include "declaration/list_editing.h"
 #include "declaration/taxpayer_screens.h"
 #include "store/access.h"
@@ -19,7 +20,7 @@ namespace {
 
 using entry::CellRule;
 
-constexpr int kSources = 74, kPayees = 53, kDescriptions = 52, kPaymentCodes = 49;
+constexpr int kSources = 74, kPayees = 53, kDescriptions = 52;
 constexpr int kRegistry = 9;
 
 // The fields of a remembered entry and the row fields they come from and go back to; the first
@@ -68,11 +69,9 @@ bool DeclarationLists::remembered_rule(Editing&, CellPhase p, Cell& c) {
     return true;
   }
   Lookup lookup(s_, v());
-  const std::optional<int> code =
-      code_lookup(lookup, kPaymentCodes, "CODDES", "DESCDOA", "CODIGO",
-                  static_cast<int>(std::get<Decimal>(c.value).to_int()));
+  const std::optional<ui::Value> code = checked_code(s_, lookup, kRememberedPaymentCodes, c.value);
   if (!code) return false;
-  c.value = Decimal(*code);
+  c.value = *code;
   return true;
 }
 
