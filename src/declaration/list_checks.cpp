@@ -1,5 +1,6 @@
 #include "declaration/list_checks.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/text.h"

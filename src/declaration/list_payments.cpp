@@ -136,35 +136,31 @@ bool DeclarationLists::payment_rule(Editing& e, CellPhase p, Cell& c) {
   // Stored: what follows from the value.
   if (!stored) return true;
   if (rule == CellRule::payment_person) {
-    const int number = static_cast<int>(t.get_number("I6_6").to_int());
     // A recipient named by an alimony payment gives it the name and CPF.
+    const int number = static_cast<int>(t.get_number("I6_6").to_int());
     const Person* who =
         number && recipient_code(code) ? payment_person(all, code, number) : nullptr;
     if (!who) return true;
     on_row(e);
     t.set_text("I6_1", who->name);
     t.set_text("I6_2", ui::CONTAPONTO(who->cpf));
+    t.commit();
+    changed(e);
   } else if (rule == CellRule::payment_total) {
-    // FDOAPAG: the part above an education or employer limit is not deductible; the donations'
-    // non-deductible parts follow their limits.
+    // FDOAPAG: the part above an education or employer limit is not deductible.
     const tax::PaidColumn out =
         tax::paid_column(code, t.get_number("I6_4"), v().number("I13_09"), tax::TaxConstants{});
     if (!out.warning.empty()) tell(out.warning);
     if (out.I6_5) {
       on_row(e);
       t.set_number("I6_5", *out.I6_5);
-    } else if (!is_donation(code)) {
-      return true;
+      t.commit();
+      changed(e);
     }
-    t.commit();
-    changed(e);
-    if (is_donation(code)) donation_parts(e);
-    return true;
-  } else {
-    return true;
   }
-  t.commit();
-  changed(e);
+  // The donations' non-deductible parts follow their limits.
+  if ((rule == CellRule::payment_total || rule == CellRule::payment_code) && is_donation(code))
+    donation_parts(e);
   return true;
 }
 

@@ -96,6 +96,8 @@ const PaymentCase kPayments[] = {
     // Without deductions (the simplified model) a donation is wholly non-deductible.
     {"DonationPartFollowsItsLimit", false, {{"I6_3", "40"}}, right(4) + "500<Enter><Esc>",
      {"I6_4", "I6_5"}, "500.00|500.00", {}},
+    {"DonationCodeGivesItsPart", false, {{"I6_3", "99"}, {"I6_4", "500"}},
+     right(1) + "40<Enter><Esc>", {"I6_3", "I6_5"}, "40|500.00", {}},
     {"ReimbursedPart", false, {{"I6_3", "10"}, {"I6_4", "1000"}}, right(5) + "300<Enter><Esc>",
      {"I6_5"}, "300.00", {}},
     {"ReimbursementAboveThePaymentRefused", false, {{"I6_3", "10"}, {"I6_4", "1000"}},
