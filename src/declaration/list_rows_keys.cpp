@@ -132,7 +132,7 @@ void DeclarationLists::add_lines(Editing& e) {
   ui::MensArgs args;
   args.var = &count;
   args.picture = "9";
-  s_.messages.MENS(4, "Insere    linhas após esse Item.", args);
+  s_.messages.MENS(4, "Insere    linhas após esse Item."_cp, args);
   const int64_t n = std::get<Decimal>(count).to_int();
   if (n <= 0) return;
   const std::string_view line = line_field(e.number());
