@@ -89,8 +89,6 @@ class DeclarationLists {
   bool income_rule(Editing& e, CellPhase p, Cell& c);
   bool people_rule(Editing& e, CellPhase p, Cell& c);
   bool payment_rule(Editing& e, CellPhase p, Cell& c);
-  // list_payments.cpp: the donations' non-deductible parts as their limits leave them.
-  void donation_parts(Editing& e);
   bool asset_rule(Editing& e, CellPhase p, Cell& c);
   bool rural_rule(Editing& e, CellPhase p, Cell& c);
   bool screen2_rule(Editing& e, CellPhase p, Cell& c);

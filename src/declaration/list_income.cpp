@@ -27,11 +27,6 @@ std::string trimmed(const ui::Value& v) {
 }
 
 // The cells of an accumulated income whose change recomputes its own tax.
-bool recomputes_rra(CellRule rule) {
-  return rule == CellRule::rra_income || rule == CellRule::rra_month ||
-         rule == CellRule::rra_kind || rule == CellRule::rra_months;
-}
-
 bool tell(IncomeCell& r, std::vector<std::string> lines) {
   r.s.messages.AVISOSN(lines, 0);
   return false;
@@ -183,18 +178,6 @@ tax::ExemptLimitOutcome exempt_limit(IncomeCell& r, CellRule rule, Decimal value
   return tax::apply(check, I1_4, confirmed, add);
 }
 
-Decimal rra_tax(const IncomeCell& r) {
-  tax::IncomeRow row;
-  row.I1_1 = "A";
-  row.TIPOCR = trimmed(r.get("TIPOCR"));
-  row.I1_4 = amount(r.get("I1_4"));
-  row.I1_6 = amount(r.get("I1_6"));
-  row.I1_12 = amount(r.get("I1_12"));
-  row.I1_21 = amount(r.get("I1_21"));
-  row.I1_36 = trimmed(r.get("I1_36"));
-  return tax::rra_own_tax(row, tax::TaxConstants{});
-}
-
 bool DeclarationLists::income_rule(Editing& e, CellPhase p, Cell& c) {
   const CellRule rule = c.column.rule;
   if (p == CellPhase::enable) {
@@ -214,20 +197,14 @@ bool DeclarationLists::income_rule(Editing& e, CellPhase p, Cell& c) {
                }};
   if (p == CellPhase::valid) return income_check(r, rule, c.column.field, c.value);
   if (!on_row(e)) return true;
+  // The accumulated income's own tax follows with the recomputation.
+  if (rule != CellRule::retiree && rule != CellRule::fifa) return true;
   dbf::Table& t = e.table;
-  if (rule == CellRule::retiree || rule == CellRule::fifa) {
-    const tax::ExemptLimitOutcome out =
-        exempt_limit(r, rule, t.get_number(c.column.field), t.get_number("I1_4"));
-    on_row(e);
-    t.set_number(c.column.field, out.column);
-    t.set_number("I1_4", out.I1_4);
-  } else if (recomputes_rra(rule)) {
-    const Decimal tax = rra_tax(r);
-    on_row(e);
-    t.set_number("I1_20", tax);
-  } else {
-    return true;
-  }
+  const tax::ExemptLimitOutcome out =
+      exempt_limit(r, rule, t.get_number(c.column.field), t.get_number("I1_4"));
+  on_row(e);
+  t.set_number(c.column.field, out.column);
+  t.set_number("I1_4", out.I1_4);
   t.commit();
   changed(e);
   return true;

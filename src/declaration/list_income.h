@@ -38,7 +38,4 @@ bool income_check(IncomeCell& r, entry::CellRule rule, std::string_view field, u
 tax::ExemptLimitOutcome exempt_limit(IncomeCell& r, entry::CellRule rule, Decimal value,
                                      Decimal I1_4);
 
-// CALC_RAA: the own tax of an accumulated-income row as its values stand.
-Decimal rra_tax(const IncomeCell& r);
-
 }  // namespace kx::declaration

@@ -117,7 +117,6 @@ void DeclarationLists::row_window(Editing& e) {
     if (const auto* s = std::get_if<std::string>(&values[i])) t.set_text(f, *s);
     else if (const auto* n = std::get_if<Decimal>(&values[i])) t.set_number(f, *n);
   }
-  if (e.number() == 20) t.set_number("I1_20", rra_tax(r));
   t.commit();
   changed(e, recno);
 }

@@ -3,7 +3,6 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
-#include "declaration/copy_change.h"
 #include "declaration/list_checks.h"
 #include "declaration/list_codes.h"
 #include "declaration/list_editing.h"
@@ -31,8 +30,6 @@ int recipient_code(int code) {
   if (code == 31 || code == 34) return 98;
   return 0;
 }
-
-bool is_donation(int code) { return code >= 39 && code <= 46; }
 
 // The person a payment of `code` may name with `number`.
 const Person* payment_person(const std::vector<Person>& all, int code, int number) {
@@ -158,34 +155,7 @@ bool DeclarationLists::payment_rule(Editing& e, CellPhase p, Cell& c) {
       changed(e);
     }
   }
-  // The donations' non-deductible parts follow their limits.
-  if ((rule == CellRule::payment_total || rule == CellRule::payment_code) && is_donation(code))
-    donation_parts(e);
   return true;
-}
-
-void DeclarationLists::donation_parts(Editing& e) {
-  const OpenDeclaration::Computation& c = screens_.calc();
-  dbf::Table& t = e.table;
-  std::size_t i = 0;
-  std::vector<std::pair<uint32_t, Decimal>> parts;
-  t.scan([&](uint32_t recno, const dbf::RecordView& r) {
-    if (i < c.result.payments.size() &&
-        is_donation(static_cast<int>(r.number(*r.schema().find("I6_3")).to_int())) &&
-        r.number(*r.schema().find("I6_5")) != c.result.payments[i].I6_5)
-      parts.emplace_back(recno, c.result.payments[i].I6_5);
-    ++i;
-    return true;
-  });
-  if (parts.empty()) return;
-  CopyChange change(d(), {e.def.table});
-  for (const auto& [recno, part] : parts) {
-    t.go_to(recno);
-    t.set_number("I6_5", part);
-    t.commit();
-  }
-  change.commit();
-  changed(e);
 }
 
 }  // namespace kx::declaration

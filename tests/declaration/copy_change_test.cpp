@@ -62,8 +62,7 @@ TEST_F(CopyChangeTest, AChangeLeftHalfDoneInTheProcessIsUndone) {
 
 TEST_F(CopyChangeTest, AChangeAKilledProcessLeftIsUndoneAtTheNextOpening) {
   // Never ends, as if the process died during it; the static pointer keeps it reachable.
-  static CopyChange* left = nullptr;
-  left = new CopyChange(*editing.open(), {2});
+  [[maybe_unused]] static CopyChange* const left = new CopyChange(*editing.open(), {2});
   change();
   checkpoint(copy());
   const std::string j = journal();

@@ -198,11 +198,13 @@ TEST_P(IncomeCells, RuleOfTheCell) {
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.back(), c.row);
   }
-  if (!c.message.empty()) EXPECT_TRUE(saw(c.message)) << c.message;
+  if (!c.message.empty()) {
+    EXPECT_TRUE(saw(c.message)) << c.message;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, IncomeCells, ::testing::ValuesIn(kCells),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Alt-+ needs the source's name; the window then edits the row's fields, Esc dropping them.
 TEST_F(IncomeListTest, TheRowWindowNeedsTheSourceName) {

@@ -126,7 +126,7 @@ TEST_P(PaymentCells, RuleOfTheCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PaymentCells, ::testing::ValuesIn(kPayments),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A medical payment of 1,000.00 with 300.00 reimbursed: 700.00 on line 14, 300.00 reimbursed.
 TEST_F(PaymentListTest, TheReimbursedPartLeavesTheMedicalDeduction) {
