@@ -116,10 +116,10 @@ std::unique_ptr<KeyOrder> KeyOrder::open_file(const std::string& path, KeyExpr e
 
 std::unique_ptr<KeyOrder> KeyOrder::build_file(const std::string& path, KeyExpr expr,
                                                const IndexFile::Keys& entries,
-                                               const DataSignature& sig) {
+                                               const DataSignature& sig, IndexFile::Sync sync) {
   auto order = std::make_unique<FileOrder>(std::move(expr));
   order->set(IndexFile::build(path, order->expr().text(), order->expr().width(),
-                              order->compare(), entries, sig));
+                              order->compare(), entries, sig, sync));
   return order;
 }
 

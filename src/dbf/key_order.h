@@ -24,7 +24,7 @@ class KeyOrder {
   // A new index file from the entries (written through a rename or in place, as IndexFile::build).
   static std::unique_ptr<KeyOrder> build_file(const std::string& path, KeyExpr expr,
                                               const IndexFile::Keys& entries,
-                                              const DataSignature& sig);
+                                              const DataSignature& sig, IndexFile::Sync sync);
   // An index in memory only.
   static std::unique_ptr<KeyOrder> in_memory(KeyExpr expr, std::vector<Entry> entries);
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "dbf/table_impl.h"
+#include "os/folder.h"
+#include "os/path.h"
 
 namespace kx::dbf {
 namespace {
@@ -67,23 +69,27 @@ std::string Table::blank_record() const { return impl_->blank(); }
 
 void Table::Impl::begin_batch() {
   if (changing) return;
-  for (auto& o : orders) o->begin_change(KeyOrder::Sync::disk);
+  for (auto& o : orders) o->begin_change(index_sync());
   changing = true;
 }
 
 // Exclusive opens: the count and the index change marks once per batch. The data reaches the
-// disk before the index files say they describe it.
+// disk before the index files say they describe it (opens that wait for the disk).
 void Table::Impl::end_batch() {
   if (!exclusive() || (!header_dirty && !changing)) return;
   if (header_dirty) {
     write_date_and_count(header.record_count);
     header_dirty = false;
   }
-  data.fsync();
-  if (memo) memo->fsync();
+  if (to_disk()) {
+    data.fsync();
+    if (memo) memo->fsync();
+  } else {
+    unsynced = true;
+  }
   if (changing) {
     const DataSignature sig = signature();
-    for (auto& o : orders) o->end_change(sig, KeyOrder::Sync::disk);
+    for (auto& o : orders) o->end_change(sig, index_sync());
     changing = false;
   }
 }
@@ -91,6 +97,7 @@ void Table::Impl::end_batch() {
 // Memo texts, the record bytes and every index entry whose key changed. The caller holds the
 // update lock (shared opens) or has begun the batch (exclusive opens).
 void Table::Impl::write_current() {
+  end_read_ahead();
   const auto& fields = header.schema.fields();
   for (auto& [position, text] : memos) {
     const Field& f = fields[position];
@@ -234,13 +241,23 @@ void Table::flush() {
   if (t.read_only()) return;
   t.commit();
   t.end_batch();
-  t.sync_files();
+  if (t.to_disk() && t.unsynced) t.sync_files();
+}
+
+void Table::sync() {
+  auto& t = *impl_;
+  if (t.read_only()) return;
+  t.commit();
+  t.end_batch();
+  if (t.unsynced) t.sync_files();
 }
 
 void Table::Impl::sync_files() {
   data.fsync();
   if (memo) memo->fsync();
   for (auto& o : orders) o->sync();
+  // Files made without waiting for the disk may not even have their names there yet.
+  if (!to_disk()) os::fsync_folder(os::parent_of(path));
   unsynced = false;
 }
 
