@@ -109,6 +109,8 @@ class IndexFile {
   // First entry whose key is >= `key` (a shorter key is a prefix: the first entry it matches).
   std::optional<Position> lower_bound(std::string_view key);
   std::optional<Position> next(const Position& at);  // entry after (at.key, at.recno)
+  // Up to `n` entries after `at`, in order (fewer at the end), for a walk that reads ahead.
+  std::vector<Position> next_run(const Position& at, std::size_t n);
   std::optional<Position> prev(const Position& at);
 
   // Full structural check (page links, order, counts); for `kxdbf check` and the tests.

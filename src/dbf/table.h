@@ -240,6 +240,12 @@ class Table {
   // open. An exclusive open writes a blank record when it is committed.
   uint32_t append_blank(const LockWait& wait = {});
   uint32_t append(std::string_view record_bytes, const LockWait& wait = {});
+  // Appends the records (record_length() bytes each) as consecutive records and returns the
+  // number of the first (0 when none was given or the locks were not obtained); the last is
+  // current. A shared open takes the append lock once and the locks of all the new records
+  // together, writes them in one write, the count once and each index file in one change, and
+  // leaves them locked by this open; other opens see all of them or none.
+  uint32_t append_all(std::vector<std::string> records, const LockWait& wait = {});
   // Mark and unmark the current record deleted (written at once, same locking as commit()).
   void delete_record();
   void recall();

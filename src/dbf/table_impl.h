@@ -119,7 +119,7 @@ struct Table::Impl {
   void write_current();
   // Waits until the data, memo and index files written so far are on the disk.
   void sync_files();
-  uint32_t append_shared(std::string bytes, const LockWait& wait);
+  uint32_t append_shared(std::vector<std::string> records, const LockWait& wait);
 
   // ---- table_index.cpp ----
   std::vector<KeyOrder::Entry> collect(const KeyExpr& expr);

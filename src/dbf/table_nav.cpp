@@ -110,16 +110,19 @@ bool Table::Impl::ahead_entry(AheadEntry& out) {
       ahead_entries.clear();
       KeyOrder& o = order();
       if (!ipos) ipos = KeyOrder::Position{o.key_of(RecordView(header.schema, buf)), recno};
-      std::optional<KeyOrder::Position> p = o.next(ahead_end ? *ahead_end : *ipos);
-      while (p && ahead_entries.size() < kAheadEntries) {
-        if (p->recno >= 1 && (p->recno <= header.record_count || p->recno <= count())) {
-          std::string bytes = read_record(p->recno);
-          if (o.expr().compare(o.key_of(RecordView(header.schema, bytes)), p->key) != 0)
-            throw InconsistentOrder{};
-          ahead_entries.push_back({*p, std::move(bytes)});
+      // Entries past the count (appends not yet counted) are passed over, as settle() does.
+      while (ahead_entries.empty()) {
+        std::vector<KeyOrder::Position> run = o.next_run(ahead_end ? *ahead_end : *ipos, kAheadEntries);
+        if (run.empty()) break;
+        for (KeyOrder::Position& p : run) {
+          if (p.recno >= 1 && (p.recno <= header.record_count || p.recno <= count())) {
+            std::string bytes = read_record(p.recno);
+            if (o.expr().compare(o.key_of(RecordView(header.schema, bytes)), p.key) != 0)
+              throw InconsistentOrder{};
+            ahead_entries.push_back({p, std::move(bytes)});
+          }
         }
-        ahead_end = p;
-        p = o.next(*p);
+        ahead_end = std::move(run.back());
       }
     });
     if (ahead_entries.empty()) return false;

@@ -109,14 +109,15 @@ CopyChange::CopyChange(OpenDeclaration& d, std::initializer_list<int> tables) : 
     kept.emplace_back(n, kept_.back().records);
   }
   journal_ = d.change_journal();
-  os::replace_file(journal_, journal_text(kept));
+  // Like the copies, the journal needs to outlive the process, not the machine.
+  os::replace_file(journal_, journal_text(kept), os::Flush::system);
 }
 
 CopyChange::~CopyChange() {
   if (committed_) return;
   try {
     for (const Kept& k : kept_) put_back(d_.copy(k.table), k.records);
-    os::remove_file(journal_);
+    os::remove_file(journal_, os::Flush::system);
   } catch (...) {
     // The journal stays: the next opening of the copies puts the rows back.
   }
@@ -124,7 +125,7 @@ CopyChange::~CopyChange() {
 
 void CopyChange::commit() {
   for (const Kept& k : kept_) checkpoint(d_.copy(k.table));
-  os::remove_file(journal_);
+  os::remove_file(journal_, os::Flush::system);
   committed_ = true;
 }
 

@@ -71,8 +71,10 @@ const char* save_order_field(int n) {
   }
 }
 
+// The copies only serve this terminal's running program: their removal need not wait for the
+// disk (copies that come back after a machine stop are never trusted without their marker).
 void remove_nocase(const std::string& path) {
-  if (const auto found = os::find_nocase(path)) os::remove_file(*found);
+  if (const auto found = os::find_nocase(path)) os::remove_file(*found, os::Flush::system);
 }
 
 }  // namespace
@@ -119,18 +121,20 @@ void build_copy(dbf::Table& source, const std::string& stem, int n, const std::s
                 const std::string& country) {
   remove_nocase(stem + ".DBF");
   remove_nocase(stem + ".CDX");
-  dbf::Table::create(stem + ".DBF", source.schema());
-  dbf::Table copy = dbf::Table::open(stem + ".DBF", {dbf::OpenMode::exclusive}, source.clock());
+  std::vector<std::string> rows;
   source.set_order(1);
   if (source.seek(seek_key(n, cpf, country), dbf::SeekMode::prefix)) {
-    for (; !source.eof() && belongs(n, source.record(), cpf, country); source.skip())
-      copy.append(source.record().bytes());
+    for (; !source.eof() && belongs(n, source.record(), cpf, country); source.skip()) {
+      rows.emplace_back(source.record().bytes());
+      rows.back()[0] = ' ';
+    }
   }
-  copy.close();
+  dbf::Table::create(stem + ".DBF", source.schema(), rows, os::Flush::system);
 }
 
 dbf::Table open_copy(const std::string& stem, int n, Clock& clock) {
-  dbf::Table copy = dbf::Table::open(stem + ".DBF", {dbf::OpenMode::exclusive}, clock);
+  dbf::Table copy = dbf::Table::open(
+      stem + ".DBF", {.mode = dbf::OpenMode::exclusive, .flush = os::Flush::system}, clock);
   copy.attach_indexes({{copy_index_key(n), stem + ".CDX"}});
   copy.set_order(1);
   return copy;
@@ -266,8 +270,9 @@ void replace_rows(dbf::Table& shared, int n, const std::string& cpf, const std::
     overwrite(shared, rows[i]);
     if (step) step();
   }
-  for (; i < rows.size(); ++i) {
-    shared.append(rows[i]);
+  if (i < rows.size()) {
+    shared.append_all(std::vector<std::string>(rows.begin() + static_cast<std::ptrdiff_t>(i),
+                                               rows.end()));
     if (step) step();
   }
   for (size_t left = rows.size(); left < old.size(); ++left) {
