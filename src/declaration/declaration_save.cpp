@@ -206,19 +206,22 @@ void OpenDeclaration::log_usage(int begun, int ended) {
   }
 }
 
+std::string OpenDeclaration::copy_rows(int n) {
+  std::string out;
+  copy(n).scan([&](uint32_t, const dbf::RecordView& row) {
+    out += row.bytes();
+    return true;
+  });
+  return out;
+}
+
 std::string OpenDeclaration::image() {
   std::string out;
   for (int n : {kRegistryTable, kSummaryTable, kMonthlyTable, kRuralResultTable}) {
     const dbf::Schema& s = store::declaration_layout(n);
     out += values_.write(s, std::string(s.record_length(), ' '));
   }
-  for (int n : copied_tables()) {
-    out += '\n';
-    copy(n).scan([&](uint32_t, const dbf::RecordView& row) {
-      out += row.bytes();
-      return true;
-    });
-  }
+  for (int n : copied_tables()) out += '\n' + copy_rows(n);
   return out;
 }
 

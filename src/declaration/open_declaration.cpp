@@ -138,13 +138,18 @@ bool close_written(store::Access& a, const SaveMarker& m, std::string* reason) {
 bool forget(store::Access& a, const std::optional<SaveMarker>& m, std::string* reason) {
   const std::string aux = aux_folder(a.settings);
   const std::string& nusu = a.settings.NUSU;
+  // Dropping copies that only this terminal's running program had (loading, editing) need not
+  // wait for the disk: after a machine stop their marker is dropped again.
+  const os::Flush flush = m && (m->state == MarkerState::saving || m->state == MarkerState::written)
+                              ? os::Flush::disk
+                              : os::Flush::system;
   if (m && m->state != MarkerState::loading &&
-      !detail::set_nusuat(a, folder_path(m->folder), m->cpf, "", nusu)) {
+      !detail::set_nusuat(a, folder_path(m->folder), m->cpf, "", nusu, flush)) {
     if (reason) *reason = kLost;
     return false;
   }
   remove_copies(aux, nusu);
-  clear_marker(aux, nusu);
+  clear_marker(aux, nusu, flush);
   return true;
 }
 

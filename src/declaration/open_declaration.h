@@ -164,6 +164,8 @@ class OpenDeclaration {
   void store_grid_values();
   // The usage log's row of a finished editing session (table 73).
   void log_usage(int begun, int ended);
+  // The visible rows of the copy of table n, in record order.
+  std::string copy_rows(int n);
   // The declaration as a save writes it: the single rows of the values and every copy's rows.
   std::string image();
 
