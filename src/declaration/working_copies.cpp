@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -119,8 +120,6 @@ bool belongs(int n, const dbf::RecordView& row, const std::string& cpf, const st
 
 void build_copy(dbf::Table& source, const std::string& stem, int n, const std::string& cpf,
                 const std::string& country) {
-  remove_nocase(stem + ".DBF");
-  remove_nocase(stem + ".CDX");
   std::vector<std::string> rows;
   source.set_order(1);
   if (source.seek(seek_key(n, cpf, country), dbf::SeekMode::prefix)) {
@@ -129,7 +128,15 @@ void build_copy(dbf::Table& source, const std::string& stem, int n, const std::s
       rows.back()[0] = ' ';
     }
   }
-  dbf::Table::create(stem + ".DBF", source.schema(), rows, os::Flush::system);
+  try {
+    dbf::Table::create(stem + ".DBF", source.schema(), rows, os::Flush::system);
+  } catch (const dbf::TableError& e) {
+    if (e.kind() != dbf::TableError::Kind::exists) throw;
+    // A copy left there; an index file left without it is rebuilt when it is attached.
+    remove_nocase(stem + ".DBF");
+    remove_nocase(stem + ".CDX");
+    dbf::Table::create(stem + ".DBF", source.schema(), rows, os::Flush::system);
+  }
 }
 
 dbf::Table open_copy(const std::string& stem, int n, Clock& clock) {
@@ -141,11 +148,16 @@ dbf::Table open_copy(const std::string& stem, int n, Clock& clock) {
 }
 
 void remove_copies(const std::string& aux, const std::string& nusu) {
-  for (int n = 1; n <= 20; ++n) {
-    const std::string stem = copy_stem(aux, n, nusu);
-    for (const char* ext : {".DBF", ".CDX", ".FPT"}) remove_nocase(stem + ext);
-  }
-  remove_nocase(change_journal_of(aux, nusu));
+  // One listing of the folder finds them all, whatever their case.
+  std::set<std::string> names = {cp850::upper(os::name_of(change_journal_of(aux, nusu)))};
+  for (int n = 1; n <= 20; ++n)
+    for (const char* ext : {".DBF", ".CDX", ".FPT"})
+      names.insert(cp850::upper(store::working_copy_name(n, nusu) + ext));
+  const auto folder = os::find_nocase(aux);
+  if (!folder) return;
+  for (const os::FolderEntry& e : os::list_folder(*folder))
+    if (!e.folder && names.contains(cp850::upper(e.name)))
+      os::remove_file(os::join_path(*folder, e.name), os::Flush::system);
 }
 
 std::optional<std::string> check_copies(const std::string& aux, const std::string& nusu,
