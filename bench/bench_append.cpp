@@ -1,5 +1,6 @@
-// Appends to a table with three attached index files, exclusive (batched) and shared (each row
-// under the append lock), beside a plain write() of the same record bytes.
+// Appends to a table with three attached index files, exclusive (batched), shared (each row
+// under the append lock) and shared in batches of rows, beside a plain write() of the same
+// record bytes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,6 +66,34 @@ void BM_Append(benchmark::State& state, dbf::OpenMode mode) {
   }
   state.SetItemsProcessed(int64_t{rows} * state.iterations());
 }
+// The same rows appended in batches of `batch` with append_all (one lock of the new records, one
+// write, one count and one change of each index file a batch).
+void BM_AppendAll(benchmark::State& state, dbf::OpenMode mode) {
+  const auto rows = static_cast<uint32_t>(state.range(0));
+  const auto batch = static_cast<uint32_t>(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = fresh_table("append");
+    state.ResumeTiming();
+    dbf::Table t = dbf::Table::open(path, {mode}, system_clock());
+    t.attach_indexes(indexes_of(path));
+    std::vector<std::string> records;
+    for (uint32_t i = 0; i < rows; ++i) {
+      records.push_back(people_record(t, i));
+      if (records.size() < batch && i + 1 < rows) continue;
+      t.append_all(std::move(records));
+      records.clear();
+      if (mode == dbf::OpenMode::shared) t.unlock_all();
+    }
+    t.close();
+  }
+  state.SetItemsProcessed(int64_t{rows} * state.iterations());
+}
+BENCHMARK_CAPTURE(BM_AppendAll, shared, dbf::OpenMode::shared)
+    ->Args({100'000, 100})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(3);
+
 BENCHMARK_CAPTURE(BM_Append, exclusive, dbf::OpenMode::exclusive)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()

@@ -1,14 +1,18 @@
 // Loading one declaration into its working copies and saving it back, in generated work folders
-// of 100 and of 10,000 taxpayers: the cost is expected to be the same. The baseline reads the
-// folder's registry file with plain read(), which grows with the folder.
+// of 100 and of 10,000 taxpayers: the cost is expected to be the same. The baselines read the
+// folder's registry file with plain read(), which grows with the folder, and read and compute the
+// same declarations through the engine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "base/clock.h"
+#include "declaration/command_environment.h"
 #include "declaration/open_declaration.h"
+#include "declaration/tax_adapter.h"
 #include "declaration/work_folder.h"
+#include "tax/compute.h"
 #include "store/catalogue.h"
 #include "store/operator.h"
 #include "support.h"
@@ -58,6 +62,21 @@ void BM_ReadRegistryBaseline(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_ReadRegistryBaseline)->Arg(100)->Arg(10000)->UseRealTime();
+
+// The baseline of the loads and saves: the same declarations read through the engine from the
+// same folder (its tables open) and computed.
+void BM_ReadAndComputeOne(benchmark::State& state) {
+  Terminal t(static_cast<int>(state.range(0)));
+  declaration::WorkFolder folder(t.settings.LOCARQ, declaration::WorkFolder::Use::read,
+                                 system_clock());
+  const tax::Context c = declaration::tax_context({system_clock(), ""});
+  size_t i = 0;
+  for (auto _ : state) {
+    declaration::FolderRows rows(folder, t.cpf(i++));
+    benchmark::DoNotOptimize(tax::compute(*declaration::read_declaration(rows), c));
+  }
+}
+BENCHMARK(BM_ReadAndComputeOne)->Arg(100)->Arg(10000)->UseRealTime();
 
 // One declaration loaded into working copies (and left without saving).
 void BM_LoadOne(benchmark::State& state) {

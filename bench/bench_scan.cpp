@@ -1,6 +1,11 @@
-// Full scan of a table of 1,000,000 records, beside a plain read() of the same file.
+// Full scan of a table of 1,000,000 records, and walks of it by skip in record and index order
+// (in record order also while another process appends), beside a plain read() of the same file.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/clock.h"
@@ -50,6 +55,62 @@ void BM_SkipLoop(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_SkipLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// go_top / skip in the order of the first index file, reading one field of each record.
+void BM_SkipIndexLoop(benchmark::State& state) {
+  const std::string path = people_table(kRecords);
+  const auto size = static_cast<int64_t>(std::filesystem::file_size(path));
+  dbf::Table t = dbf::Table::open(path, {dbf::OpenMode::read_only}, system_clock());
+  t.attach_indexes(people_indexes(kRecords));
+  t.set_order(1);
+  const dbf::Field& valor = t.field("VALOR");
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    uint64_t sum = 0, n = 0;
+    for (t.go_top(); !t.eof(); t.skip(), ++n) sum += t.record().raw(valor)[13];
+    benchmark::DoNotOptimize(sum);
+    if (n != kRecords) state.SkipWithError("the walk missed records");
+    bytes += size;
+  }
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_SkipIndexLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The record-order walk of a copy of the table while another process appends to it, one row at
+// a time under the append lock: each walk goes on to the rows appended meanwhile.
+void BM_SkipLoopWhileAppending(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const std::string folder = data_folder() + "/scan_appends";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string path = folder + "/T.DBF";
+  fs::copy_file(people_table(kRecords), path);
+  const auto size = static_cast<int64_t>(fs::file_size(path));
+  const pid_t appender = ::fork();
+  if (appender == 0) {
+    dbf::Table t = dbf::Table::open(path, {dbf::OpenMode::shared}, system_clock());
+    for (uint32_t i = kRecords;; ++i) {
+      t.append(people_record(t, i));
+      t.unlock_record(t.recno());
+    }
+  }
+  dbf::Table t = dbf::Table::open(path, {dbf::OpenMode::read_only}, system_clock());
+  const dbf::Field& valor = t.field("VALOR");
+  int64_t bytes = 0;
+  uint64_t rows = 0;
+  for (auto _ : state) {
+    uint64_t sum = 0;
+    for (t.go_top(); !t.eof(); t.skip(), ++rows) sum += t.record().raw(valor)[13];
+    benchmark::DoNotOptimize(sum);
+    bytes += size;
+  }
+  ::kill(appender, SIGKILL);
+  ::waitpid(appender, nullptr, 0);
+  state.SetBytesProcessed(bytes);
+  state.counters["rows_per_walk"] =
+      static_cast<double>(rows) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_SkipLoopWhileAppending)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kx::bench

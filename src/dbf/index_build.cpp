@@ -56,7 +56,7 @@ std::unique_ptr<IndexFile> IndexFile::build(const std::filesystem::path& path, s
 
 std::unique_ptr<IndexFile> IndexFile::build(const std::filesystem::path& path, std::string_view expr_text,
                                             int key_width, Compare cmp, const Keys& entries,
-                                            const DataSignature& sig) {
+                                            const DataSignature& sig, Sync sync) {
   if (key_width < 1 || key_width > kMaxKeyWidth) throw std::invalid_argument("index key width out of range");
   if (expr_text.size() > static_cast<std::size_t>(index::kMaxExprLength))
     throw std::invalid_argument("index key expression too long");
@@ -147,7 +147,7 @@ std::unique_ptr<IndexFile> IndexFile::build(const std::filesystem::path& path, s
     std::memcpy(image.data(), header.data(), header.size());
     os::AtomicReplace out(path.string());
     out.write({reinterpret_cast<const char*>(image.data()), image.size()});
-    out.commit();
+    out.commit(sync == Sync::disk ? os::Flush::disk : os::Flush::system);
     file = os::File::open(path.string(), os::File::Mode::read_write);
   } else {
     // In place, so that other opens of the file see the new index; marked unfinished until the
@@ -157,10 +157,10 @@ std::unique_ptr<IndexFile> IndexFile::build(const std::filesystem::path& path, s
     marked.unfinished = true;
     std::string header = marked.encode();
     file.pwrite(header.data(), header.size(), 0);
-    file.fsync();
+    if (sync == Sync::disk) file.fsync();
     file.pwrite(image.data() + kPageSize, image.size() - kPageSize, kPageSize);
     file.truncate(static_cast<int64_t>(image.size()));
-    file.fsync();
+    if (sync == Sync::disk) file.fsync();
     ++h.generation;
     header = h.encode();
     file.pwrite(header.data(), header.size(), 0);

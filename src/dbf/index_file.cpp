@@ -337,6 +337,26 @@ std::optional<IndexFile::Position> IndexFile::Impl::next(const Position& at) {
   return p;
 }
 
+std::vector<IndexFile::Position> IndexFile::Impl::next_run(const Position& at, std::size_t n) {
+  refresh();
+  std::vector<Position> out;
+  auto hint = hinted(at);
+  Spot s = hint ? Spot{hint->leaf, hint->slot + 1} : descend(at.key, at.recno, true, nullptr);
+  for (uint32_t steps = 0; out.size() < n;) {
+    if (s.slot >= s.leaf->count()) {
+      const uint32_t next = s.leaf->next();
+      if (next == 0) break;
+      if (++steps > h_.page_count) damaged("leaf links form a loop");
+      s = {&load(next, 0), 0};
+      continue;
+    }
+    out.push_back(position(*s.leaf, s.slot++));
+    if (compare_positions(out.back(), out.size() > 1 ? out[out.size() - 2] : at) <= 0)
+      damaged("entries out of order");
+  }
+  return out;
+}
+
 std::optional<IndexFile::Position> IndexFile::Impl::prev(const Position& at) {
   refresh();
   auto hint = hinted(at);
@@ -662,6 +682,9 @@ std::optional<IndexFile::Position> IndexFile::first() { return impl_->first(); }
 std::optional<IndexFile::Position> IndexFile::last() { return impl_->last(); }
 std::optional<IndexFile::Position> IndexFile::lower_bound(std::string_view key) { return impl_->lower_bound(key); }
 std::optional<IndexFile::Position> IndexFile::next(const Position& at) { return impl_->next(at); }
+std::vector<IndexFile::Position> IndexFile::next_run(const Position& at, std::size_t n) {
+  return impl_->next_run(at, n);
+}
 std::optional<IndexFile::Position> IndexFile::prev(const Position& at) { return impl_->prev(at); }
 bool IndexFile::verify(std::string* problem) { return impl_->verify(problem); }
 std::vector<IndexFile::Entry> IndexFile::entries() { return impl_->entries(); }

@@ -47,6 +47,8 @@ class IndexFile {
   using Compare = std::function<int(std::string_view, std::string_view)>;
   using Entry = std::pair<std::string, uint32_t>;  // key (width bytes), record number
   static constexpr int kMaxKeyWidth = 1024;
+  // Whether a write waits for the disk (see begin_change).
+  enum class Sync { none, disk };
 
   // Writes a complete new index file (through a file beside it and a rename when `path` does not
   // exist yet; in place otherwise, so processes that have it open see the new contents) from
@@ -62,9 +64,11 @@ class IndexFile {
     std::vector<uint32_t> recnos;
   };
   // The same from flat arrays (std::invalid_argument when keys is not recnos × width bytes).
+  // Sync::none waits for no disk: the file is whole for every process, not after a machine stop.
   static std::unique_ptr<IndexFile> build(const std::filesystem::path& path,
                                           std::string_view expr_text, int key_width, Compare cmp,
-                                          const Keys& entries, const DataSignature& sig);
+                                          const Keys& entries, const DataSignature& sig,
+                                          Sync sync = Sync::disk);
 
   // Opens and validates the header (cost independent of the number of entries). Returns nullptr
   // and sets *state when the file is missing, foreign, damaged, for another expression or width,
@@ -86,7 +90,6 @@ class IndexFile {
   // reports as unfinished. Sync::disk also waits for the disk at both steps (the mark before
   // any page, the pages before the header that clears it, the header itself), so that a machine
   // that stops leaves the same two outcomes; Sync::none leaves that to sync().
-  enum class Sync { none, disk };
   void begin_change(Sync sync = Sync::none);
   void end_change(const DataSignature& sig, Sync sync = Sync::none);
   // Waits until everything written to the file is on the disk.
@@ -106,6 +109,8 @@ class IndexFile {
   // First entry whose key is >= `key` (a shorter key is a prefix: the first entry it matches).
   std::optional<Position> lower_bound(std::string_view key);
   std::optional<Position> next(const Position& at);  // entry after (at.key, at.recno)
+  // Up to `n` entries after `at`, in order (fewer at the end), for a walk that reads ahead.
+  std::vector<Position> next_run(const Position& at, std::size_t n);
   std::optional<Position> prev(const Position& at);
 
   // Full structural check (page links, order, counts); for `kxdbf check` and the tests.

@@ -62,6 +62,7 @@ class IndexFile::Impl {
   std::optional<Position> last();
   std::optional<Position> lower_bound(std::string_view key);
   std::optional<Position> next(const Position& at);
+  std::vector<Position> next_run(const Position& at, std::size_t n);
   std::optional<Position> prev(const Position& at);
 
   bool verify(std::string* problem);

@@ -22,6 +22,9 @@ class FileOrder final : public KeyOrder {
     return file_->lower_bound(key);
   }
   std::optional<Position> next(const Position& at) override { return file_->next(at); }
+  std::vector<Position> next_run(const Position& at, std::size_t n) override {
+    return file_->next_run(at, n);
+  }
   std::optional<Position> prev(const Position& at) override { return file_->prev(at); }
   void begin_change(Sync sync) override { file_->begin_change(sync); }
   void end_change(const DataSignature& sig, Sync sync) override { file_->end_change(sig, sync); }
@@ -56,6 +59,12 @@ class MemoryOrder final : public KeyOrder {
                                }));
   }
   std::optional<Position> next(const Position& p) override { return at(after(p)); }
+  std::vector<Position> next_run(const Position& p, std::size_t n) override {
+    std::vector<Position> out;
+    for (auto it = after(p); it != entries_.end() && out.size() < n; ++it)
+      out.push_back({it->first, it->second});
+    return out;
+  }
   std::optional<Position> prev(const Position& p) override {
     auto it = find_first_not_less(p);
     return it == entries_.begin() ? std::nullopt : at(it - 1);
@@ -116,10 +125,10 @@ std::unique_ptr<KeyOrder> KeyOrder::open_file(const std::string& path, KeyExpr e
 
 std::unique_ptr<KeyOrder> KeyOrder::build_file(const std::string& path, KeyExpr expr,
                                                const IndexFile::Keys& entries,
-                                               const DataSignature& sig) {
+                                               const DataSignature& sig, IndexFile::Sync sync) {
   auto order = std::make_unique<FileOrder>(std::move(expr));
   order->set(IndexFile::build(path, order->expr().text(), order->expr().width(),
-                              order->compare(), entries, sig));
+                              order->compare(), entries, sig, sync));
   return order;
 }
 

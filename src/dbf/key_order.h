@@ -24,7 +24,7 @@ class KeyOrder {
   // A new index file from the entries (written through a rename or in place, as IndexFile::build).
   static std::unique_ptr<KeyOrder> build_file(const std::string& path, KeyExpr expr,
                                               const IndexFile::Keys& entries,
-                                              const DataSignature& sig);
+                                              const DataSignature& sig, IndexFile::Sync sync);
   // An index in memory only.
   static std::unique_ptr<KeyOrder> in_memory(KeyExpr expr, std::vector<Entry> entries);
 
@@ -39,6 +39,12 @@ class KeyOrder {
   virtual std::optional<Position> lower_bound(std::string_view key) = 0;
   virtual std::optional<Position> next(const Position& at) = 0;
   virtual std::optional<Position> prev(const Position& at) = 0;
+  // Up to `n` entries after `at`, in order.
+  virtual std::vector<Position> next_run(const Position& at, std::size_t n) {
+    std::vector<Position> out;
+    for (auto p = next(at); p && out.size() < n; p = next(*p)) out.push_back(*p);
+    return out;
+  }
 
   using Sync = IndexFile::Sync;
   virtual void begin_change(Sync sync) = 0;

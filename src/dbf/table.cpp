@@ -41,22 +41,33 @@ UpdateLock::~UpdateLock() {
 
 // ---- creating and opening ------------------------------------------------------------------
 
-void Table::create(const std::string& path, const Schema& schema) {
+void Table::create(const std::string& path, const Schema& schema,
+                   const std::vector<std::string>& records, os::Flush flush) {
   if (os::find_nocase(path)) throw TableError(TableError::Kind::exists, path + ": table exists");
   const std::string target = os::resolve_nocase(path);
   DbfHeader h;
   h.version = schema.has_memo() ? kVersionFpt : kVersionPlain;
   h.schema = schema;
   h.last_update = Date();  // a new table carries the date of its first change
-  std::string bytes = encode_header(h) + kEndOfData;
+  h.record_count = static_cast<uint32_t>(records.size());
+  const auto length = static_cast<std::size_t>(schema.record_length());
+  std::string bytes = encode_header(h);
+  bytes.reserve(bytes.size() + records.size() * length + 1);
+  for (const std::string& r : records) {
+    if (r.size() != length || (r[0] != ' ' && r[0] != '*'))
+      throw TableError(TableError::Kind::invalid,
+                       path + ": a record is " + std::to_string(length) + " bytes");
+    bytes += r;
+  }
+  bytes += kEndOfData;
   try {
     os::File f = os::File::open(target, os::File::Mode::create_new);
     f.pwrite(bytes.data(), bytes.size(), 0);
-    f.fsync();
+    if (flush == os::Flush::disk) f.fsync();
     f.close();
     if (schema.has_memo()) {
       std::string memo = memo_path_for(target, ".FPT");
-      os::replace_file(os::find_nocase(memo).value_or(memo), MemoFile::empty_fpt());
+      os::replace_file(os::find_nocase(memo).value_or(memo), MemoFile::empty_fpt(), flush);
     }
   } catch (const os::Error& e) {
     if (e.code() == EEXIST) throw TableError(TableError::Kind::exists, path + ": table exists");
@@ -79,6 +90,9 @@ std::optional<Table> Table::try_open(const std::string& path, OpenOptions option
     throw TableError(TableError::Kind::io, e.what());
   }
   impl->buf = impl->original = impl->blank();
+  // An open that does not wait for the disk cannot know whether its files were: sync() makes
+  // sure they are.
+  impl->unsynced = !impl->read_only() && !impl->to_disk();
   Table t(std::move(impl));
   t.go_top();
   return t;
@@ -153,6 +167,7 @@ void Table::Impl::check_size() {
   if (size <= end + (marked ? 1 : 0)) return;
   data.truncate(end);
   data.pwrite(&kEndOfData, 1, end);
+  unsynced = true;
   repairs.push_back("removed " + std::to_string(size - end - (marked ? 1 : 0)) +
                     " bytes after the last counted record");
 }
@@ -209,7 +224,7 @@ void Table::close() {
   if (!t.read_only()) {
     t.commit();
     t.end_batch();
-    if (t.unsynced) t.sync_files();
+    if (t.unsynced && t.to_disk()) t.sync_files();
   }
   t.orders.clear();
   t.memo.reset();
@@ -321,6 +336,7 @@ bool Table::lock_record(uint32_t recno, const LockWait& wait) {
     if (!held) return false;
     t.record_locks.insert(recno);
   }
+  t.end_read_ahead();
   if (recno == t.recno && !t.at_eof && !t.dirty) {
     UpdateLock u(t, os::LockKind::shared);
     t.buf = t.original = t.read_record(recno);
@@ -353,6 +369,7 @@ bool Table::lock_file(const LockWait& wait) {
                                           wait.timeout_ms, wait.retry_ms, wait.cancel);
   if (!held) return false;
   t.file_lock = true;
+  t.end_read_ahead();
   if (!t.at_eof && !t.dirty) {
     UpdateLock u(t, os::LockKind::shared);
     t.buf = t.original = t.read_record(t.recno);

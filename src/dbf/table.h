@@ -26,6 +26,7 @@
 #include "base/date.h"
 #include "base/decimal.h"
 #include "dbf/schema.h"
+#include "os/file.h"
 
 namespace kx::dbf {
 
@@ -62,6 +63,10 @@ struct OpenOptions {
   // unless `repair` is set on a writing open; then the count is lowered to the complete records
   // and repairs() says so.
   bool repair = false;
+  // Flush::system: flush() and close() write what this open batched or wrote but never wait for
+  // the disk (a process killed afterwards loses nothing, a machine that stops may); sync() does.
+  // For files that only this terminal's running program needs, such as working copies.
+  os::Flush flush = os::Flush::disk;
 };
 
 struct IndexSpec {
@@ -121,10 +126,13 @@ class Table {
  public:
   using Filter = std::function<bool(const RecordView&)>;
 
-  // Writes a new empty table, and its empty FPT memo file when the schema has memo fields.
-  // Throws TableError exists when a data file of that name (in any case) is already there: the
-  // data file is made only when none exists, so no table is ever overwritten.
-  static void create(const std::string& path, const Schema& schema);
+  // Writes a new table holding `records` (record bytes of the schema's layout, in one write), and
+  // its empty FPT memo file when the schema has memo fields. Throws TableError exists when a
+  // data file of that name (in any case) is already there: the data file is made only when none
+  // exists, so no table is ever overwritten. Flush::system does not wait for the disk.
+  static void create(const std::string& path, const Schema& schema,
+                     const std::vector<std::string>& records = {},
+                     os::Flush flush = os::Flush::disk);
 
   // Opens an existing data file found without regard to case, taking the open-mode lock.
   // Finishes an interrupted pack and trims bytes a killed append left after the counted
@@ -168,7 +176,11 @@ class Table {
 
   // ---- Navigation -----------------------------------------------------------------------
   // All movements skip deleted records (unless set_deleted_visible(true)) and records the
-  // filter refuses, in the active order.
+  // filter refuses, in the active order. A forward skip reads ahead: the records that follow
+  // (in record order a block of the file, in an index order the next entries with their
+  // records) are read at once and served from memory until one of the positionings that must
+  // see the other opens' writes: go_top, go_bottom, go_to, seek, a record or file lock, this
+  // open's own changes, and the end of what was read (the end of the table included).
   void go_top();
   void go_bottom();
   void skip(int64_t n = 1);
@@ -228,6 +240,12 @@ class Table {
   // open. An exclusive open writes a blank record when it is committed.
   uint32_t append_blank(const LockWait& wait = {});
   uint32_t append(std::string_view record_bytes, const LockWait& wait = {});
+  // Appends the records (record_length() bytes each) as consecutive records and returns the
+  // number of the first (0 when none was given or the locks were not obtained); the last is
+  // current. A shared open takes the append lock once and the locks of all the new records
+  // together, writes them in one write, the count once and each index file in one change, and
+  // leaves them locked by this open; other opens see all of them or none.
+  uint32_t append_all(std::vector<std::string> records, const LockWait& wait = {});
   // Mark and unmark the current record deleted (written at once, same locking as commit()).
   void delete_record();
   void recall();
@@ -240,6 +258,10 @@ class Table {
   // soon as it returns, and a process killed at any instant leaves the files consistent; flush()
   // (and close(), when this open changed anything) waits until the disk has them too.
   void flush();
+  // As flush(), and the disk has the table's files when it returns, whatever the open's flush
+  // option says. Nothing is waited for when this open wrote nothing since the last sync (an open
+  // with Flush::system waits once at its first sync: it cannot know how its files were written).
+  void sync();
 
   // ---- Locks ----------------------------------------------------------------------------
   // One attempt; true when held. After a record lock is obtained the record is read again

@@ -50,12 +50,28 @@ struct Table::Impl {
   bool changing = false;
   bool header_dirty = false;
   int update_depth = 0;  // nesting of UpdateLock
-  // Shared opens: changes written that the disk may not have yet (see sync_files).
+  // Changes written that the disk may not have yet (see sync_files).
   bool unsynced = false;
+
+  // What a forward skip read ahead (see Table::skip): records [ahead_first, ahead_first + n) of
+  // one block in record order, or the next entries of the active order with their records.
+  uint32_t ahead_first = 0;
+  std::string ahead_block;
+  struct AheadEntry {
+    KeyOrder::Position at;
+    std::string bytes;
+  };
+  std::vector<AheadEntry> ahead_entries;
+  std::size_t ahead_next = 0;                 // the first entry not yet served
+  std::optional<KeyOrder::Position> ahead_end;  // the last entry read ahead
 
   bool exclusive() const { return options.mode == OpenMode::exclusive; }
   bool read_only() const { return options.mode == OpenMode::read_only; }
   bool shared() const { return options.mode == OpenMode::shared; }
+  bool to_disk() const { return options.flush == os::Flush::disk; }
+  IndexFile::Sync index_sync() const {
+    return to_disk() ? IndexFile::Sync::disk : IndexFile::Sync::none;
+  }
   int fd() const { return data.fd(); }
 
   // ---- table.cpp ----
@@ -87,6 +103,14 @@ struct Table::Impl {
   std::string memo_text(const Field& f, std::string_view record) const;
   void read_blocks(uint32_t first, uint32_t last,
                    const std::function<bool(uint32_t, std::string_view)>& fn);
+  // The read-ahead ended: the next read goes to the file.
+  void end_read_ahead();
+  // Record r from the block read ahead, reading the block that starts at r when it is not
+  // there; empty past the count.
+  std::string_view ahead_record(uint32_t r);
+  // The next entry of the active order after ipos with its record, from the entries read
+  // ahead (read when there are none left); false at the end of the order.
+  bool ahead_entry(AheadEntry& out);
 
   // ---- table_write.cpp ----
   void commit();
@@ -95,7 +119,7 @@ struct Table::Impl {
   void write_current();
   // Waits until the data, memo and index files written so far are on the disk.
   void sync_files();
-  uint32_t append_shared(std::string bytes, const LockWait& wait);
+  uint32_t append_shared(std::vector<std::string> records, const LockWait& wait);
 
   // ---- table_index.cpp ----
   std::vector<KeyOrder::Entry> collect(const KeyExpr& expr);

@@ -63,7 +63,7 @@ std::unique_ptr<KeyOrder> Table::Impl::attach(const IndexSpec& wanted) {
     return o;
   KeyExpr expr = parse(*this, wanted.expr);
   auto keys = collect_keys({&expr});
-  return KeyOrder::build_file(file, std::move(expr), keys.front(), signature());
+  return KeyOrder::build_file(file, std::move(expr), keys.front(), signature(), index_sync());
 }
 
 void Table::Impl::rebuild(int order_number) { rebuild(std::vector<int>{order_number}); }
@@ -96,9 +96,9 @@ void Table::Impl::rebuild(const std::vector<int>& order_numbers) {
   for (std::size_t k = 0; k < files.size(); ++k) {
     auto& slot = orders[files[k] - 1];
     const std::string file = slot->file();
-    slot = KeyOrder::build_file(file, std::move(exprs[k]), keys[k], sig);
+    slot = KeyOrder::build_file(file, std::move(exprs[k]), keys[k], sig, index_sync());
     keys[k] = {};
-    if (changing) slot->begin_change(KeyOrder::Sync::disk);  // still inside an exclusive batch
+    if (changing) slot->begin_change(index_sync());  // still inside an exclusive batch
   }
 }
 
@@ -115,7 +115,7 @@ void Table::attach_indexes(const std::vector<IndexSpec>& specs) {
   if (!t.read_only()) {
     t.commit();
     t.end_batch();
-    if (t.unsynced) t.sync_files();  // the files let go of below have them on the disk too
+    if (t.unsynced && t.to_disk()) t.sync_files();  // the files let go of below have them too
   }
   std::vector<std::unique_ptr<KeyOrder>> attached;
   for (const IndexSpec& wanted : specs) attached.push_back(t.attach(wanted));
@@ -146,6 +146,7 @@ void Table::set_order(int order) {
   if (order < 0 || order > index_count())
     throw TableError(TableError::Kind::invalid, t.path + ": no order " + std::to_string(order));
   t.commit();
+  t.end_read_ahead();
   t.active = order;
   if (t.at_eof) return t.ipos.reset();
   t.ipos.reset();

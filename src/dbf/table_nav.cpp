@@ -11,6 +11,9 @@ namespace {
 struct InconsistentOrder {};
 
 constexpr std::size_t kScanBlock = 256 * 1024;
+// What a forward skip reads ahead: a block of records, or entries of an index order.
+constexpr std::size_t kAheadBlock = 32 * 1024;
+constexpr std::size_t kAheadEntries = 64;
 
 }  // namespace
 
@@ -26,6 +29,7 @@ void Table::Impl::load(uint32_t r, std::string bytes) {
 }
 
 void Table::Impl::set_eof() {
+  end_read_ahead();
   recno = count() + 1;
   buf = original = blank();
   at_eof = true;
@@ -71,9 +75,66 @@ bool Table::Impl::settle(std::optional<KeyOrder::Position> p, bool forward) {
   return false;
 }
 
+void Table::Impl::end_read_ahead() {
+  ahead_first = 0;
+  ahead_block.clear();
+  ahead_entries.clear();
+  ahead_next = 0;
+  ahead_end.reset();
+}
+
+std::string_view Table::Impl::ahead_record(uint32_t r) {
+  const std::size_t rl = header.record_length;
+  if (ahead_first == 0 || r < ahead_first || r - ahead_first >= ahead_block.size() / rl) {
+    end_read_ahead();
+    UpdateLock u(*this, os::LockKind::shared);
+    const uint32_t last = count();
+    if (r > last) return {};
+    const uint32_t per_block = static_cast<uint32_t>(std::max<std::size_t>(1, kAheadBlock / rl));
+    const uint32_t n = std::min(per_block, last - r + 1);
+    ahead_block.resize(std::size_t{n} * rl);
+    if (data.pread(ahead_block.data(), ahead_block.size(), header.record_offset(r)) !=
+        ahead_block.size())
+      throw TableError(TableError::Kind::damaged,
+                       path + ": records from " + std::to_string(r) + " are cut short");
+    ahead_first = r;
+  }
+  return std::string_view(ahead_block).substr((r - ahead_first) * rl, rl);
+}
+
+bool Table::Impl::ahead_entry(AheadEntry& out) {
+  if (ahead_next >= ahead_entries.size()) {
+    ahead_entries.clear();
+    ahead_next = 0;
+    walk([&] {
+      ahead_entries.clear();
+      KeyOrder& o = order();
+      if (!ipos) ipos = KeyOrder::Position{o.key_of(RecordView(header.schema, buf)), recno};
+      // Entries past the count (appends not yet counted) are passed over, as settle() does.
+      while (ahead_entries.empty()) {
+        std::vector<KeyOrder::Position> run = o.next_run(ahead_end ? *ahead_end : *ipos, kAheadEntries);
+        if (run.empty()) break;
+        for (KeyOrder::Position& p : run) {
+          if (p.recno >= 1 && (p.recno <= header.record_count || p.recno <= count())) {
+            std::string bytes = read_record(p.recno);
+            if (o.expr().compare(o.key_of(RecordView(header.schema, bytes)), p.key) != 0)
+              throw InconsistentOrder{};
+            ahead_entries.push_back({p, std::move(bytes)});
+          }
+        }
+        ahead_end = std::move(run.back());
+      }
+    });
+    if (ahead_entries.empty()) return false;
+  }
+  out = std::move(ahead_entries[ahead_next++]);
+  return true;
+}
+
 void Table::go_top() {
   auto& t = *impl_;
   t.commit();
+  t.end_read_ahead();
   t.at_bof = false;
   if (t.active == 0) {
     UpdateLock u(t, os::LockKind::shared);
@@ -92,6 +153,7 @@ void Table::go_top() {
 void Table::go_bottom() {
   auto& t = *impl_;
   t.commit();
+  t.end_read_ahead();
   t.at_bof = false;
   if (t.active == 0) {
     UpdateLock u(t, os::LockKind::shared);
@@ -110,6 +172,7 @@ void Table::skip(int64_t n) {
   auto& t = *impl_;
   t.commit();
   if (n == 0) {
+    t.end_read_ahead();
     if (!t.at_eof) {
       UpdateLock u(t, os::LockKind::shared);
       t.load(t.recno, t.read_record(t.recno));
@@ -124,9 +187,28 @@ void Table::skip(int64_t n) {
     if (t.at_eof) t.at_bof = true;
     ++n;
   }
+  if (!forward) t.end_read_ahead();
   for (int64_t steps = forward ? n : -n; steps > 0 && !t.at_eof; --steps) {
     bool moved = false;
-    if (t.active == 0) {
+    if (forward && t.active == 0) {
+      for (uint32_t r = t.recno + 1;; ++r) {
+        const std::string_view bytes = t.ahead_record(r);
+        if (bytes.empty()) break;
+        if (t.visible(bytes)) {
+          t.load(r, std::string(bytes));
+          moved = true;
+          break;
+        }
+      }
+    } else if (forward) {
+      for (Impl::AheadEntry e; t.ahead_entry(e);) {
+        if (!t.visible(e.bytes)) continue;
+        t.load(e.at.recno, std::move(e.bytes));
+        t.ipos = std::move(e.at);
+        moved = true;
+        break;
+      }
+    } else if (t.active == 0) {
       UpdateLock u(t, os::LockKind::shared);
       const uint32_t last = t.count();
       for (uint32_t r = forward ? t.recno + 1 : t.recno - 1; r >= 1 && r <= last;
@@ -161,6 +243,7 @@ void Table::skip(int64_t n) {
 void Table::go_to(uint32_t recno) {
   auto& t = *impl_;
   t.commit();
+  t.end_read_ahead();
   t.at_bof = false;
   UpdateLock u(t, os::LockKind::shared);
   if (recno < 1 || recno > t.count()) return t.set_eof();
@@ -197,6 +280,7 @@ bool Table::seek_raw(std::string_view key, SeekMode mode) {
   auto& t = *impl_;
   t.commit();
   if (t.active == 0) throw TableError(TableError::Kind::invalid, t.path + ": seek without an index");
+  t.end_read_ahead();
   t.at_bof = false;
   std::string k(key);
   const int width = t.order().expr().width();

@@ -8,6 +8,8 @@
 // On the next writing open, "<data>.pack" without "<memo>.pack" means step 2 happened and the
 // old data file no longer matches the memo file: step 3 is done then. Any other leftover means
 // the old files are intact: the leftovers are removed.
+#include <sys/stat.h>
+
 #include "dbf/table_impl.h"
 #include "os/error.h"
 #include "os/folder.h"
@@ -16,12 +18,18 @@
 namespace kx::dbf {
 void Table::Impl::finish_interrupted_pack() {
   const std::string new_data = pack_name(path);
-  std::string memo_file;
-  for (const char* ext : {".FPT", ".DBT"})
-    if (auto found = os::find_nocase(memo_path_for(path, ext))) memo_file = *found;
+  std::string memo_file;  // looked for only where there is one: a missing name costs a listing
+  if (header.schema.has_memo())
+    for (const char* ext : {".FPT", ".DBT"})
+      if (auto found = os::find_nocase(memo_path_for(path, ext))) memo_file = *found;
   const std::string new_memo = memo_file.empty() ? std::string() : pack_name(memo_file);
-  const bool data_left = os::file_exists(new_data);
-  const bool memo_left = !new_memo.empty() && os::file_exists(new_memo);
+  // The pack files get exactly these names (pack_name of the files as found).
+  auto left = [](const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  const bool data_left = left(new_data);
+  const bool memo_left = !new_memo.empty() && left(new_memo);
   if (!data_left && !memo_left) return;
   if (read_only())
     throw TableError(TableError::Kind::damaged,

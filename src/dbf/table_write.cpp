@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "dbf/table_impl.h"
+#include "os/folder.h"
+#include "os/path.h"
 
 namespace kx::dbf {
 namespace {
@@ -67,23 +69,27 @@ std::string Table::blank_record() const { return impl_->blank(); }
 
 void Table::Impl::begin_batch() {
   if (changing) return;
-  for (auto& o : orders) o->begin_change(KeyOrder::Sync::disk);
+  for (auto& o : orders) o->begin_change(index_sync());
   changing = true;
 }
 
 // Exclusive opens: the count and the index change marks once per batch. The data reaches the
-// disk before the index files say they describe it.
+// disk before the index files say they describe it (opens that wait for the disk).
 void Table::Impl::end_batch() {
   if (!exclusive() || (!header_dirty && !changing)) return;
   if (header_dirty) {
     write_date_and_count(header.record_count);
     header_dirty = false;
   }
-  data.fsync();
-  if (memo) memo->fsync();
+  if (to_disk()) {
+    data.fsync();
+    if (memo) memo->fsync();
+  } else {
+    unsynced = true;
+  }
   if (changing) {
     const DataSignature sig = signature();
-    for (auto& o : orders) o->end_change(sig, KeyOrder::Sync::disk);
+    for (auto& o : orders) o->end_change(sig, index_sync());
     changing = false;
   }
 }
@@ -91,6 +97,7 @@ void Table::Impl::end_batch() {
 // Memo texts, the record bytes and every index entry whose key changed. The caller holds the
 // update lock (shared opens) or has begun the batch (exclusive opens).
 void Table::Impl::write_current() {
+  end_read_ahead();
   const auto& fields = header.schema.fields();
   for (auto& [position, text] : memos) {
     const Field& f = fields[position];
@@ -138,15 +145,17 @@ void Table::Impl::commit() {
   memos.clear();
 }
 
-// Waits for the append lock together with the lock of the record it will add (a file lock of
-// another open refuses it), then writes record, end mark, count and index entries.
-uint32_t Table::Impl::append_shared(std::string bytes, const LockWait& wait) {
+// Waits for the append lock together with the locks of the records it will add (a file lock of
+// another open refuses them), then writes the records and the end mark in one write, the count
+// once, and the index entries in one change of each index file. The last record is current.
+uint32_t Table::Impl::append_shared(std::vector<std::string> records, const LockWait& wait) {
   const int64_t start = clock->monotonic_ms();
+  const auto k = static_cast<uint32_t>(records.size());
   uint32_t n = 0;
   for (;;) {
     if (os::try_lock(fd(), kAppend, 1, os::LockKind::exclusive)) {
       n = count();
-      if (os::try_lock(fd(), os::lock_offset::record(n + 1), 1, os::LockKind::exclusive)) break;
+      if (os::try_lock(fd(), os::lock_offset::record(n + 1), k, os::LockKind::exclusive)) break;
       os::unlock(fd(), kAppend, 1);
     }
     const int64_t waited = clock->monotonic_ms() - start;
@@ -159,23 +168,30 @@ uint32_t Table::Impl::append_shared(std::string bytes, const LockWait& wait) {
     int fd;
     ~Release() { os::unlock(fd, kAppend, 1); }
   } release{fd()};
-  record_locks.insert(n + 1);
-  recno = n + 1;
-  at_eof = false;
-  buf = std::move(bytes);
-  original = blank();
-  is_new = true;
+  for (uint32_t i = 1; i <= k; ++i) record_locks.insert(n + i);
+  end_read_ahead();
+  std::string bytes;
+  bytes.reserve(std::size_t{k} * header.record_length + 1);
+  for (const std::string& r : records) bytes += r;
+  bytes += kEndOfData;
   {
     UpdateLock u(*this, os::LockKind::exclusive);
     for (auto& o : orders) o->begin_change(KeyOrder::Sync::none);
-    write_current();
-    write_date_and_count(n + 1);
+    data.pwrite(bytes.data(), bytes.size(), header.record_offset(n + 1));
+    for (auto& o : orders)
+      for (uint32_t i = 0; i < k; ++i)
+        o->insert(o->key_of(RecordView(header.schema, records[i])), n + 1 + i);
+    write_date_and_count(n + k);
     const DataSignature sig = signature();
     for (auto& o : orders) o->end_change(sig, KeyOrder::Sync::none);
     unsynced = true;
   }
-  original = buf;
+  recno = n + k;
+  at_eof = false;
+  buf = original = std::move(records.back());
   dirty = is_new = false;
+  memos.clear();
+  if (active > 0) ipos = KeyOrder::Position{order().key_of(RecordView(header.schema, buf)), recno};
   return n + 1;
 }
 
@@ -185,7 +201,7 @@ uint32_t Table::append_blank(const LockWait& wait) {
   t.commit();
   t.at_bof = false;
   t.ipos.reset();
-  if (t.shared()) return t.append_shared(t.blank(), wait);
+  if (t.shared()) return t.append_shared({t.blank()}, wait);
   // Exclusive: the new record is written once, when it is committed.
   t.recno = ++t.header.record_count;
   t.header_dirty = true;
@@ -196,23 +212,34 @@ uint32_t Table::append_blank(const LockWait& wait) {
 }
 
 uint32_t Table::append(std::string_view record_bytes, const LockWait& wait) {
+  return append_all({std::string(record_bytes)}, wait);
+}
+
+uint32_t Table::append_all(std::vector<std::string> records, const LockWait& wait) {
   auto& t = *impl_;
-  if (record_bytes.size() != static_cast<std::size_t>(t.header.record_length))
-    throw TableError(TableError::Kind::invalid,
-                     t.path + ": a record is " + std::to_string(t.header.record_length) + " bytes");
-  std::string bytes(record_bytes);
-  if (bytes[0] != '*') bytes[0] = ' ';
+  t.require_writable("append");
+  for (std::string& bytes : records) {
+    if (bytes.size() != static_cast<std::size_t>(t.header.record_length))
+      throw TableError(TableError::Kind::invalid, t.path + ": a record is " +
+                                                      std::to_string(t.header.record_length) +
+                                                      " bytes");
+    if (bytes[0] != '*') bytes[0] = ' ';
+  }
+  if (records.empty()) return 0;
   if (t.shared()) {
-    t.require_writable("append");
     t.commit();
     t.at_bof = false;
     t.ipos.reset();
-    return t.append_shared(std::move(bytes), wait);
+    return t.append_shared(std::move(records), wait);
   }
-  uint32_t r = append_blank(wait);
-  t.buf = std::move(bytes);
-  t.commit();
-  return r;
+  uint32_t first = 0;
+  for (std::string& bytes : records) {
+    const uint32_t r = append_blank(wait);
+    if (first == 0) first = r;
+    t.buf = std::move(bytes);
+    t.commit();
+  }
+  return first;
 }
 
 namespace {
@@ -234,13 +261,23 @@ void Table::flush() {
   if (t.read_only()) return;
   t.commit();
   t.end_batch();
-  t.sync_files();
+  if (t.to_disk() && t.unsynced) t.sync_files();
+}
+
+void Table::sync() {
+  auto& t = *impl_;
+  if (t.read_only()) return;
+  t.commit();
+  t.end_batch();
+  if (t.unsynced) t.sync_files();
 }
 
 void Table::Impl::sync_files() {
   data.fsync();
   if (memo) memo->fsync();
   for (auto& o : orders) o->sync();
+  // Files made without waiting for the disk may not even have their names there yet.
+  if (!to_disk()) os::fsync_folder(os::parent_of(path));
   unsynced = false;
 }
 

@@ -121,7 +121,8 @@ CopyChange::CopyChange(OpenDeclaration& d, std::initializer_list<int> tables) : 
     kept.emplace_back(n, kept_.back().records);
   }
   journal_ = d.change_journal();
-  os::replace_file(journal_, journal_text(kept));
+  // Like the copies, the journal needs to outlive the process, not the machine.
+  os::replace_file(journal_, journal_text(kept), os::Flush::system);
   change_step();
 }
 
@@ -129,7 +130,7 @@ CopyChange::~CopyChange() {
   if (committed_) return;
   try {
     for (const Kept& k : kept_) put_back(d_.copy(k.table), k.records);
-    os::remove_file(journal_);
+    os::remove_file(journal_, os::Flush::system);
   } catch (...) {
     // The journal stays: the next opening of the copies puts the rows back.
   }
@@ -138,7 +139,7 @@ CopyChange::~CopyChange() {
 void CopyChange::commit() {
   change_step();
   for (const Kept& k : kept_) checkpoint(d_.copy(k.table));
-  os::remove_file(journal_);
+  os::remove_file(journal_, os::Flush::system);
   committed_ = true;
 }
 

@@ -22,7 +22,7 @@ namespace kx::declaration {
 class OpenDeclaration;
 
 // What the open writes of `copy` (an exclusive open) survive a killed process from now on: its
-// batched record count and index state are written out.
+// batched record count and index state are written out, without waiting for the disk.
 void checkpoint(dbf::Table& copy);
 
 // Record `recno` of `copy` takes `bytes` (a record of its layout, deleted flag included).

@@ -86,6 +86,8 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
   const std::string aux = detail::aux_folder(a_.settings);
   const std::string& nusu = a_.settings.NUSU;
   const bool final_save = mode == SaveMode::final;
+  // An automatic save of a declaration unchanged since its last save writes nothing.
+  if (!final_save && !saved_image_.empty() && image() == saved_image_) return true;
   const bool rural = text::trim(values_.text("TEMRURAL")) == "S";
   int begun = started_;  // when the editing clock last started: the usage log's start
   struct Feedback {  // the mode-0 box, or the progress bar, until the save ends
@@ -97,8 +99,8 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
   } feedback{*this, !final_save};
   if (final_save) progress(0);
   else a_.op.show_waiting(kSavingBox);
-  // 1. Everything into the working copies; nothing shared is touched yet. The copies are on
-  // disk as edited before they change, so that an interruption here restores the edit.
+  // 1. Everything into the working copies; nothing shared is touched yet. The copies hold every
+  // edit in the files before they change, so that a killed process here restores the edit.
   try {
     for (int n : copied_tables()) copy(n).flush();
     values_.set("TAM_USO", Decimal(data_size()));
@@ -125,7 +127,8 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
       prepare_copy(copy(n), n, hook_);
       step();
     }
-    for (int n : copied_tables()) copy(n).flush();
+    // The redo log's copies must survive a machine stop once the marker says "saving".
+    for (int n : copied_tables()) copy(n).sync();
   } catch (const dbf::FieldOverflow& e) {
     return fail(cp850::from_utf8("Valor não cabe no campo: ") + e.what() +
                 cp850::from_utf8(". Os dados não foram salvos."));
@@ -157,6 +160,7 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
     marker.state = MarkerState::editing;
     write_marker(aux, nusu, marker);
     editing_ = true;  // saved once, its copies are what a restore brings back
+    saved_image_ = image();
     return true;
   }
   marker.state = MarkerState::written;
@@ -200,6 +204,25 @@ void OpenDeclaration::log_usage(int begun, int ended) {
     a_.workspace.close(kUsageLog);
   } catch (const std::exception&) {
   }
+}
+
+std::string OpenDeclaration::copy_rows(int n) {
+  std::string out;
+  copy(n).scan([&](uint32_t, const dbf::RecordView& row) {
+    out += row.bytes();
+    return true;
+  });
+  return out;
+}
+
+std::string OpenDeclaration::image() {
+  std::string out;
+  for (int n : {kRegistryTable, kSummaryTable, kMonthlyTable, kRuralResultTable}) {
+    const dbf::Schema& s = store::declaration_layout(n);
+    out += values_.write(s, std::string(s.record_length(), ' '));
+  }
+  for (int n : copied_tables()) out += '\n' + copy_rows(n);
+  return out;
 }
 
 void OpenDeclaration::store_summary() { write_copy_row(kSummaryTable, values_); }

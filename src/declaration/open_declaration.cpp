@@ -138,14 +138,33 @@ bool close_written(store::Access& a, const SaveMarker& m, std::string* reason) {
 bool forget(store::Access& a, const std::optional<SaveMarker>& m, std::string* reason) {
   const std::string aux = aux_folder(a.settings);
   const std::string& nusu = a.settings.NUSU;
+  // Dropping copies that only this terminal's running program had (loading, editing) need not
+  // wait for the disk: after a machine stop their marker is dropped again.
+  const os::Flush flush = m && (m->state == MarkerState::saving || m->state == MarkerState::written)
+                              ? os::Flush::disk
+                              : os::Flush::system;
   if (m && m->state != MarkerState::loading &&
-      !detail::set_nusuat(a, folder_path(m->folder), m->cpf, "", nusu)) {
+      !detail::set_nusuat(a, folder_path(m->folder), m->cpf, "", nusu, flush)) {
     if (reason) *reason = kLost;
     return false;
   }
   remove_copies(aux, nusu);
-  clear_marker(aux, nusu);
+  clear_marker(aux, nusu, flush);
   return true;
+}
+
+// Copies left "editing" by an earlier start of the machine may have been cut short by its stop:
+// they are dropped, never restored, and the operator is told that the folder's rows are loaded.
+void drop_lost_copies(store::Access& a, const SaveMarker& m) {
+  const std::string aux = aux_folder(a.settings);
+  const std::string& nusu = a.settings.NUSU;
+  a.op.message_box(
+      {std::string("Há uma declaração interrompida neste terminal (CPF "_cp) + masked(m.cpf) + ").",
+       std::string("O computador parou antes que as cópias de trabalho dela fossem gravadas:"_cp),
+       std::string("as informações não salvas foram perdidas e ela é carregada da pasta."_cp)});
+  detail::set_nusuat(a, folder_path(m.folder), m.cpf, "", nusu);
+  remove_copies(aux, nusu);
+  clear_marker(aux, nusu);
 }
 
 // The computed carnê-leão grid into the grid's copy: each person's row (by CPFDEPEN) changed
@@ -296,6 +315,7 @@ void OpenDeclaration::close_copies() {
 
 void OpenDeclaration::close() {
   close_copies();
+  saved_image_.clear();
   if (open_ && !editing_) remove_copies(aux_folder(a_.settings), a_.settings.NUSU);
   open_ = false;
 }
@@ -337,7 +357,9 @@ void OpenDeclaration::read_values(Origin origin) {
 }
 
 bool OpenDeclaration::mark_registry(const std::string& terminal) {
-  if (!detail::set_nusuat(a_, folder_path(folder_), cpf_, terminal)) return fail(kLost);
+  // Copies being edited are not waited for on the disk, nor is the mark that names them.
+  if (!detail::set_nusuat(a_, folder_path(folder_), cpf_, terminal, {}, os::Flush::system))
+    return fail(kLost);
   values_.set("NUSUAT", terminal);
   return true;
 }
@@ -357,6 +379,10 @@ OpenDeclaration::Settled OpenDeclaration::settle_unfinished(const std::string& c
     }
     if (m->state == MarkerState::written) {
       if (!close_written(a_, *m, &reason_)) return Settled::refused;
+      continue;
+    }
+    if (copies_from_earlier_boot(*m)) {
+      drop_lost_copies(a_, *m);
       continue;
     }
     const std::string intro =
@@ -456,8 +482,10 @@ bool OpenDeclaration::INIC_VAR(const std::string& cpf, Origin origin, int comman
   a_.op.show_message(origin == Origin::new_taxpayer ? "Criando os dados." : "Reprocessando...");
   progress(0);
   remove_copies(aux, nusu);
+  // Nothing of a load waits for the disk: its copies only mirror the folder, and after a machine
+  // stop its marker says "loading", or "editing" of an earlier start: dropped either way.
   SaveMarker marker{folder_, cpf_, MarkerState::loading};
-  write_marker(aux, nusu, marker);
+  write_marker(aux, nusu, marker, os::Flush::system);
   try {
     if (!build_copies()) return abandon_load(reason_);
     open_copies();
@@ -477,10 +505,10 @@ bool OpenDeclaration::INIC_VAR(const std::string& cpf, Origin origin, int comman
   if (editing_) {
     marker.state = MarkerState::editing;
     marker.country = country_;
-    write_marker(aux, nusu, marker);
+    write_marker(aux, nusu, marker, os::Flush::system);
     if (!mark_registry(nusu)) return abandon_load(reason_);
   } else {
-    clear_marker(aux, nusu);  // the copies are scratch: close() removes them
+    clear_marker(aux, nusu, os::Flush::system);  // the copies are scratch: close() removes them
   }
   restart_clock();
   open_ = true;
@@ -548,6 +576,10 @@ bool OpenDeclaration::restore(const std::string& cpf, int command) {
   if (m && m->state == MarkerState::written)  // saved: only its end is left to do
     return close_written(a_, *m, &reason_) && fail(none);
   if (!m || m->state == MarkerState::loading || m->cpf != cpf) return fail(none);
+  if (copies_from_earlier_boot(*m)) {
+    drop_lost_copies(a_, *m);
+    return fail(none);
+  }
   if (!store::same_folder(m->folder, a_.settings.LOCARQ))
     return fail(std::string("A declaração interrompida é da pasta "_cp) + m->folder + ".");
   const bool elsewhere = opened_elsewhere(a_, *m);
@@ -636,7 +668,8 @@ int OpenDeclaration::data_size() {
 
 std::optional<SaveMarker> unfinished_declaration(const store::Settings& settings) {
   auto m = read_marker(aux_folder(settings), settings.NUSU);
-  if (m && (m->state == MarkerState::loading || m->state == MarkerState::written))
+  if (m && (m->state == MarkerState::loading || m->state == MarkerState::written ||
+            copies_from_earlier_boot(*m)))
     return std::nullopt;
   return m;
 }

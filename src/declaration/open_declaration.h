@@ -164,6 +164,10 @@ class OpenDeclaration {
   void store_grid_values();
   // The usage log's row of a finished editing session (table 73).
   void log_usage(int begun, int ended);
+  // The visible rows of the copy of table n, in record order.
+  std::string copy_rows(int n);
+  // The declaration as a save writes it: the single rows of the values and every copy's rows.
+  std::string image();
 
   store::Access a_;
   std::string operator_name_;
@@ -172,6 +176,7 @@ class OpenDeclaration {
   std::string reason_;
   MonthlyDisplay rec_mensal_;
   Computation last_;
+  std::string saved_image_;  // image() after the last save of this opening (empty: none)
   bool open_ = false;
   bool editing_ = false;
   bool restored_ = false;

@@ -46,6 +46,7 @@ std::optional<SaveMarker> read_marker(const std::string& aux, const std::string&
     if (key == "folder") m.folder = value;
     else if (key == "cpf") m.cpf = value;
     else if (key == "country") m.country = value;
+    else if (key == "boot") m.boot = value;
     else if (key == "final") m.final_save = value == "S";
     else if (key == "rural") m.rural = value == "S";
     else if (key == "state") {
@@ -59,15 +60,37 @@ std::optional<SaveMarker> read_marker(const std::string& aux, const std::string&
   return m;
 }
 
-void write_marker(const std::string& aux, const std::string& nusu, const SaveMarker& m) {
+void write_marker(const std::string& aux, const std::string& nusu, const SaveMarker& m,
+                  os::Flush flush) {
   std::string text = "folder=" + m.folder + "\ncpf=" + m.cpf + "\nstate=" +
                      kStates[static_cast<int>(m.state)] + "\nfinal=" + (m.final_save ? "S" : "N") +
                      "\nrural=" + (m.rural ? "S" : "N") + "\ncountry=" + m.country + "\n";
-  os::replace_file(marker_path(aux, nusu), text);
+  // Copies being edited are written without waiting for the disk: the marker names the start
+  // of the machine they belong to.
+  const std::string boot =
+      m.boot.empty() && m.state == MarkerState::editing ? current_boot() : m.boot;
+  if (!boot.empty()) text += "boot=" + boot + "\n";
+  os::replace_file(marker_path(aux, nusu), text, flush);
 }
 
-void clear_marker(const std::string& aux, const std::string& nusu) {
-  if (const auto path = os::find_nocase(marker_path(aux, nusu))) os::remove_file(*path);
+std::string current_boot() {
+  try {
+    const os::File file = os::File::open("/proc/sys/kernel/random/boot_id", os::File::Mode::read);
+    std::string id(64, '\0');
+    id.resize(file.pread(id.data(), id.size(), 0));
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool copies_from_earlier_boot(const SaveMarker& m) {
+  return m.state == MarkerState::editing && !m.boot.empty() && m.boot != current_boot();
+}
+
+void clear_marker(const std::string& aux, const std::string& nusu, os::Flush flush) {
+  if (const auto path = os::find_nocase(marker_path(aux, nusu))) os::remove_file(*path, flush);
 }
 
 }  // namespace kx::declaration

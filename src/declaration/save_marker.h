@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "os/file.h"
+
 namespace kx::declaration {
 
 enum class MarkerState {
@@ -25,14 +27,27 @@ struct SaveMarker {
   bool final_save = false;  // saving: the declaration is closed once written back
   bool rural = false;       // the rural tables 15..19 belong to the declaration
   std::string country;      // ATV_BRASIL: the rural activity the copies of 15..19 hold
+  // editing: the start of the machine (current_boot) during which the copies were written
+  // without waiting for the disk; after another start they may be incomplete. write_marker
+  // stamps the current one when empty; read as empty from markers that do not say.
+  std::string boot;
 };
+
+// The identity of the machine's current start (empty when the system does not tell).
+std::string current_boot();
+// The marker says "editing" of copies written during an earlier start of the machine: a stop of
+// the machine may have left them incomplete, so they are never restored.
+bool copies_from_earlier_boot(const SaveMarker& m);
 
 // The marker file of terminal `nusu` in the auxiliary folder `aux`.
 std::string marker_path(const std::string& aux, const std::string& nusu);
 
 // The marker of the terminal; nullopt when there is none or it cannot be read.
 std::optional<SaveMarker> read_marker(const std::string& aux, const std::string& nusu);
-void write_marker(const std::string& aux, const std::string& nusu, const SaveMarker& marker);
-void clear_marker(const std::string& aux, const std::string& nusu);
+// Flush::system for the markers of a load, whose copies a machine stop loses anyway.
+void write_marker(const std::string& aux, const std::string& nusu, const SaveMarker& marker,
+                  os::Flush flush = os::Flush::disk);
+void clear_marker(const std::string& aux, const std::string& nusu,
+                  os::Flush flush = os::Flush::disk);
 
 }  // namespace kx::declaration

@@ -31,13 +31,13 @@ void set_value(dbf::Table& t, const dbf::Field& f, const FieldValue& v) {
 }  // namespace
 
 dbf::Table open_declaration_table(const std::string& folder, int n, dbf::OpenMode mode,
-                                  Clock& clock) {
+                                  Clock& clock, os::Flush flush) {
   namespace fs = std::filesystem;
   const auto entry = store::table_entry(n, kTerminal);
   const std::string path = (fs::path(folder) / entry->data_file_name()).string();
   const int64_t deadline = clock.monotonic_ms() + kTableWaitSeconds * 1000;
   std::optional<dbf::Table> t;
-  while (!(t = dbf::Table::try_open(path, {mode, false}, clock))) {
+  while (!(t = dbf::Table::try_open(path, {mode, false, flush}, clock))) {
     if (clock.monotonic_ms() >= deadline)
       throw dbf::TableError(dbf::TableError::Kind::in_use, path + ": em uso por outro terminal.");
     clock.sleep_ms(500);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -71,8 +72,10 @@ const char* save_order_field(int n) {
   }
 }
 
+// The copies only serve this terminal's running program: their removal need not wait for the
+// disk (copies that come back after a machine stop are never trusted without their marker).
 void remove_nocase(const std::string& path) {
-  if (const auto found = os::find_nocase(path)) os::remove_file(*found);
+  if (const auto found = os::find_nocase(path)) os::remove_file(*found, os::Flush::system);
 }
 
 }  // namespace
@@ -117,31 +120,44 @@ bool belongs(int n, const dbf::RecordView& row, const std::string& cpf, const st
 
 void build_copy(dbf::Table& source, const std::string& stem, int n, const std::string& cpf,
                 const std::string& country) {
-  remove_nocase(stem + ".DBF");
-  remove_nocase(stem + ".CDX");
-  dbf::Table::create(stem + ".DBF", source.schema());
-  dbf::Table copy = dbf::Table::open(stem + ".DBF", {dbf::OpenMode::exclusive}, source.clock());
+  std::vector<std::string> rows;
   source.set_order(1);
   if (source.seek(seek_key(n, cpf, country), dbf::SeekMode::prefix)) {
-    for (; !source.eof() && belongs(n, source.record(), cpf, country); source.skip())
-      copy.append(source.record().bytes());
+    for (; !source.eof() && belongs(n, source.record(), cpf, country); source.skip()) {
+      rows.emplace_back(source.record().bytes());
+      rows.back()[0] = ' ';
+    }
   }
-  copy.close();
+  try {
+    dbf::Table::create(stem + ".DBF", source.schema(), rows, os::Flush::system);
+  } catch (const dbf::TableError& e) {
+    if (e.kind() != dbf::TableError::Kind::exists) throw;
+    // A copy left there; an index file left without it is rebuilt when it is attached.
+    remove_nocase(stem + ".DBF");
+    remove_nocase(stem + ".CDX");
+    dbf::Table::create(stem + ".DBF", source.schema(), rows, os::Flush::system);
+  }
 }
 
 dbf::Table open_copy(const std::string& stem, int n, Clock& clock) {
-  dbf::Table copy = dbf::Table::open(stem + ".DBF", {dbf::OpenMode::exclusive}, clock);
+  dbf::Table copy = dbf::Table::open(
+      stem + ".DBF", {.mode = dbf::OpenMode::exclusive, .flush = os::Flush::system}, clock);
   copy.attach_indexes({{copy_index_key(n), stem + ".CDX"}});
   copy.set_order(1);
   return copy;
 }
 
 void remove_copies(const std::string& aux, const std::string& nusu) {
-  for (int n = 1; n <= 20; ++n) {
-    const std::string stem = copy_stem(aux, n, nusu);
-    for (const char* ext : {".DBF", ".CDX", ".FPT"}) remove_nocase(stem + ext);
-  }
-  remove_nocase(change_journal_of(aux, nusu));
+  // One listing of the folder finds them all, whatever their case.
+  std::set<std::string> names = {cp850::upper(os::name_of(change_journal_of(aux, nusu)))};
+  for (int n = 1; n <= 20; ++n)
+    for (const char* ext : {".DBF", ".CDX", ".FPT"})
+      names.insert(cp850::upper(store::working_copy_name(n, nusu) + ext));
+  const auto folder = os::find_nocase(aux);
+  if (!folder) return;
+  for (const os::FolderEntry& e : os::list_folder(*folder))
+    if (!e.folder && names.contains(cp850::upper(e.name)))
+      os::remove_file(os::join_path(*folder, e.name), os::Flush::system);
 }
 
 std::optional<std::string> check_copies(const std::string& aux, const std::string& nusu,
@@ -266,8 +282,9 @@ void replace_rows(dbf::Table& shared, int n, const std::string& cpf, const std::
     overwrite(shared, rows[i]);
     if (step) step();
   }
-  for (; i < rows.size(); ++i) {
-    shared.append(rows[i]);
+  if (i < rows.size()) {
+    shared.append_all(std::vector<std::string>(rows.begin() + static_cast<std::ptrdiff_t>(i),
+                                               rows.end()));
     if (step) step();
   }
   for (size_t left = rows.size(); left < old.size(); ++left) {

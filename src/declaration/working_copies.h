@@ -39,10 +39,12 @@ std::string copy_index_key(int n);
 bool belongs(int n, const dbf::RecordView& row, const std::string& cpf, const std::string& country);
 
 // Creates the copy file of table n from the declaration's rows of `source` (a declaration table
-// with its CPF index active), found by the index. A copy left there is replaced.
+// with its CPF index active), found by the index, in one write that waits for no disk. A copy
+// left there is replaced.
 void build_copy(dbf::Table& source, const std::string& stem, int n, const std::string& cpf,
                 const std::string& country);
-// Opens the copy exclusively with its index file.
+// Opens the copy exclusively with its index file; its flush() and close() wait for no disk
+// (sync() does).
 dbf::Table open_copy(const std::string& stem, int n, Clock& clock);
 // Removes every copy file of terminal `nusu` (data, index and memo files).
 void remove_copies(const std::string& aux, const std::string& nusu);
@@ -72,7 +74,8 @@ void overwrite(dbf::Table& t, std::string_view row, std::string_view keep = {});
 // (in record order) take `rows` in place, the surplus of `rows` is appended and the live rows
 // left over are deleted, so repeated saves of one declaration do not grow the table. A row that
 // already holds its new values is not written. Running it again after an interruption gives the
-// same rows. Calls `step` after every row written, appended or deleted.
+// same rows. Calls `step` after every row written or deleted and after the rows appended (one
+// append of them all).
 void replace_rows(dbf::Table& shared, int n, const std::string& cpf, const std::string& country,
                   const std::vector<std::string>& rows, const std::function<void()>& step);
 // The single row of `cpf` in the registry or the summary (`shared` open shared, CPF index

@@ -20,8 +20,9 @@ struct RegistryRow {
   bool found;  // the CPF has a row
 };
 std::optional<RegistryRow> registry_row(store::Access& a, const std::string& folder,
-                                        const std::string& cpf) {
-  std::optional<dbf::Table> t = open_table(a, folder, kRegistryTable, Wait::retry);
+                                        const std::string& cpf,
+                                        os::Flush flush = os::Flush::disk) {
+  std::optional<dbf::Table> t = open_table(a, folder, kRegistryTable, Wait::retry, flush);
   if (!t) return std::nullopt;
   t->set_order(1);
   const bool found = t->seek(cpf) && text::rtrim(t->get_text("CPF")) == cpf;
@@ -51,12 +52,12 @@ dbf::LockWait lock_wait(store::Access& a, int seconds) {
 }
 
 std::optional<dbf::Table> open_table(store::Access& a, const std::string& folder, int n,
-                                     Wait wait) {
+                                     Wait wait, os::Flush flush) {
   const std::string file = store::declaration_table_name(n) + ".DBF";
   bool waiting = false;
   for (;;) {
     try {
-      dbf::Table t = open_declaration_table(folder, n, dbf::OpenMode::shared, a.clock);
+      dbf::Table t = open_declaration_table(folder, n, dbf::OpenMode::shared, a.clock, flush);
       if (waiting) a.op.clear_waiting();
       return t;
     } catch (const dbf::TableError& e) {
@@ -144,8 +145,9 @@ RegistryMark registry_mark(store::Access& a, const std::string& folder, const st
 }
 
 bool set_nusuat(store::Access& a, const std::string& folder, const std::string& cpf,
-                const std::string& terminal, std::optional<std::string> only_from) {
-  std::optional<RegistryRow> r = registry_row(a, folder, cpf);
+                const std::string& terminal, std::optional<std::string> only_from,
+                os::Flush flush) {
+  std::optional<RegistryRow> r = registry_row(a, folder, cpf, flush);
   if (!r) return false;
   if (!r->found) return true;
   if (only_from && text::trim(r->table.get_text("NUSUAT")) != *only_from) return true;

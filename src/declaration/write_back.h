@@ -24,8 +24,9 @@ enum class Wait {
   retry_activity,  // the same with "Aguardando outro terminal carregar dados..." (rural switch)
 };
 // Declaration table n of `folder` (file system) opened shared with its index files, created
-// when missing; nullopt when the operator gave up.
-std::optional<dbf::Table> open_table(store::Access& a, const std::string& folder, int n, Wait wait);
+// when missing; nullopt when the operator gave up. `flush` as dbf::OpenOptions.
+std::optional<dbf::Table> open_table(store::Access& a, const std::string& folder, int n, Wait wait,
+                                     os::Flush flush = os::Flush::disk);
 // A lock wait without limit that Esc gives up.
 dbf::LockWait lock_wait(store::Access& a, int seconds = 0);
 // The whole-table lock of `t` (open shared): one attempt, then the centred message "Aguardando
@@ -55,8 +56,10 @@ RegistryMark registry_mark(store::Access& a, const std::string& folder, const st
 
 // Sets NUSUAT of the registry row of `cpf` to `terminal` under its record lock; with
 // `only_from` given, only when NUSUAT holds that terminal. False when the lock was not obtained.
+// Flush::system: the mark is not waited for on the disk (the mark of copies being edited).
 bool set_nusuat(store::Access& a, const std::string& folder, const std::string& cpf,
-                const std::string& terminal, std::optional<std::string> only_from = {});
+                const std::string& terminal, std::optional<std::string> only_from = {},
+                os::Flush flush = os::Flush::disk);
 
 // Sets ORDEM of the registry row of `cpf` to 0 under its record lock (nothing written when it is
 // 0 already or there is no row). False when the lock was not obtained.

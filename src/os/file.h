@@ -8,6 +8,13 @@
 
 namespace kx::os {
 
+// How far a write is pushed before the call that makes it returns.
+enum class Flush {
+  disk,    // on the disk: survives the machine stopping
+  system,  // handed to the system: every process sees it and it survives the writer's death,
+           // but a machine that stops may lose it
+};
+
 class File {
  public:
   enum class Mode {

@@ -95,12 +95,12 @@ void fsync_folder(const std::string& folder) {
   if (r != 0 && code != EINVAL) throw Error("fsync", folder, code);
 }
 
-bool remove_file(const std::string& path) {
+bool remove_file(const std::string& path, Flush flush) {
   if (::unlink(path.c_str()) != 0) {
     if (errno == ENOENT) return false;
     throw Error("remove", path, errno);
   }
-  fsync_folder(parent_of(path));
+  if (flush == Flush::disk) fsync_folder(parent_of(path));
   return true;
 }
 

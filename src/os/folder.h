@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/file.h"
+
 namespace kx::os {
 
 struct CreateFoldersResult {
@@ -39,8 +41,8 @@ std::vector<FolderEntry> list_folder(const std::string& folder, std::string_view
 void fsync_folder(const std::string& folder);
 
 // The paths of remove_file and rename_file are used exactly as given.
-// Removes a file; false when it did not exist. The folder is flushed.
-bool remove_file(const std::string& path);
+// Removes a file; false when it did not exist. With Flush::disk the folder is flushed.
+bool remove_file(const std::string& path, Flush flush = Flush::disk);
 
 // Renames `from` to `to`, replacing `to` when it exists; both folders are flushed.
 void rename_file(const std::string& from, const std::string& to);

@@ -65,20 +65,20 @@ void AtomicReplace::write(std::string_view bytes) {
   end_ += static_cast<int64_t>(bytes.size());
 }
 
-void AtomicReplace::commit() {
+void AtomicReplace::commit(Flush flush) {
   if (committed_) throw std::logic_error("AtomicReplace committed twice: " + target_);
-  file_.fsync();
+  if (flush == Flush::disk) file_.fsync();
   file_.close();
   if (::rename(file_.path().c_str(), target_.c_str()) != 0)
     throw Error("rename " + file_.path() + " to", target_, errno);
   committed_ = true;
-  fsync_folder(parent_of(target_));
+  if (flush == Flush::disk) fsync_folder(parent_of(target_));
 }
 
-void replace_file(const std::string& target, std::string_view contents) {
+void replace_file(const std::string& target, std::string_view contents, Flush flush) {
   AtomicReplace replace(target);
   replace.write(contents);
-  replace.commit();
+  replace.commit(flush);
 }
 
 void copy_file(const std::string& from, const std::string& to) {

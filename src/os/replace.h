@@ -30,8 +30,10 @@ class AtomicReplace {
   const std::string& temp_path() const { return file_.path(); }
 
   // Flushes the temporary, renames it over the target and flushes the folder. After a failure
-  // the target is unchanged and the temporary is removed by the destructor.
-  void commit();
+  // the target is unchanged and the temporary is removed by the destructor. With Flush::system
+  // nothing waits for the disk: a killed process still leaves the old file or the whole new one,
+  // a machine that stops may leave either, or the new one incomplete.
+  void commit(Flush flush = Flush::disk);
 
  private:
   std::string target_;
@@ -41,7 +43,8 @@ class AtomicReplace {
 };
 
 // The whole contents of `target`, replaced in one step.
-void replace_file(const std::string& target, std::string_view contents);
+void replace_file(const std::string& target, std::string_view contents,
+                  Flush flush = Flush::disk);
 
 // Copies `from` over `to` in one step (through AtomicReplace); the copy keeps the source's
 // modification time. Both are found without regard to case.

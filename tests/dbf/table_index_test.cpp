@@ -305,5 +305,61 @@ TEST_F(TableIndex, ATemporaryIndexOrdersAWorkingCopy) {
   EXPECT_TRUE(t.info().indexes[2].file.empty());
 }
 
+// Rows appended together come out as consecutive records, counted and indexed, in every open
+// mode; a shared open keeps every new record locked, and a record of the wrong size appends
+// nothing.
+TEST_F(TableIndex, RowsAppendedTogetherAreCountedIndexedAndLocked) {
+  for (OpenMode mode : {OpenMode::shared, OpenMode::exclusive}) {
+    SCOPED_TRACE(mode == OpenMode::shared ? "shared" : "exclusive");
+    std::filesystem::remove(path("P.DBF"));
+    std::filesystem::remove(path("P.CDX"));
+    std::filesystem::remove(path("PB.CDX"));
+    Table t = make(mode);
+    std::vector<std::string> rows;
+    for (const char* name : {"ZECA", "ADA", "MIRO"}) {
+      std::string r = t.blank_record();
+      put_text(r, *t.schema().find("NOME"), name);
+      put_number(r, *t.schema().find("IDADE"), 5);
+      rows.push_back(r);
+    }
+    std::vector<std::string> wrong = rows;
+    wrong[1].pop_back();
+    EXPECT_THROW(t.append_all(wrong), TableError);
+    EXPECT_EQ(t.record_count(), kNames.size());
+    EXPECT_EQ(t.append_all(rows), kNames.size() + 1);
+    EXPECT_EQ(t.recno(), kNames.size() + 3);
+    EXPECT_EQ(text_of(t, "NOME"), "MIRO");
+    for (uint32_t r = 7; r <= 9; ++r) EXPECT_TRUE(t.record_locked(r)) << r;
+    t.close();
+    Table other = open("P.DBF", OpenMode::read_only);
+    other.attach_indexes({{"UPPER(NOME)", path("P.CDX")}, {"STR(IDADE,3)+NOME", path("PB.CDX")}});
+    EXPECT_EQ(other.record_count(), kNames.size() + 3);
+    EXPECT_TRUE(other.seek("ADA"));
+    EXPECT_EQ(other.recno(), 8u);
+    other.set_order(2);
+    EXPECT_EQ(names(other).front(), "ADA") << "age 5 comes first";
+    EXPECT_TRUE(other.check().empty());
+  }
+}
+
+// A table created with its records reads back as if they had been appended.
+TEST_F(TableIndex, ATableCreatedWithItsRecordsHoldsThem) {
+  const Schema schema = testing::schema_of({"NOME:C:20", "IDADE:N:3"});
+  std::vector<std::string> rows;
+  for (const char* name : {"ZECA", "ADA"}) {
+    std::string r(static_cast<std::size_t>(schema.record_length()), ' ');
+    put_text(r, *schema.find("NOME"), name);
+    rows.push_back(r);
+  }
+  std::vector<std::string> wrong = {rows[0].substr(1)};
+  EXPECT_THROW(Table::create(path("W.DBF"), schema, wrong), TableError);
+  EXPECT_FALSE(std::filesystem::exists(path("W.DBF")));
+  Table::create(path("C.DBF"), schema, rows, os::Flush::system);
+  Table t = open("C.DBF", OpenMode::read_only);
+  t.attach_indexes({{"UPPER(NOME)", path("C.CDX")}});
+  EXPECT_EQ(names(t), (std::vector<std::string>{"ADA", "ZECA"}));
+  EXPECT_TRUE(t.check().empty());
+}
+
 }  // namespace
 }  // namespace kx::dbf

@@ -1,7 +1,10 @@
 // Several processes on one table file: appends, updates under record locks, index upkeep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "../os/child.h"
@@ -71,6 +74,117 @@ TEST_F(Processes, ConcurrentAppendsAndUpdatesLoseNothing) {
   EXPECT_EQ(t.get_number("IDADE"), Decimal(10 + kWriters * kRows));
   t.set_order(1);
   EXPECT_TRUE(t.seek("W2_" + std::to_string(kRows - 1)));
+}
+
+
+// A reader walking with read-ahead while another process changes the table: every positioning
+// that must see the other's writes (go_top, go_to, seek, a record lock, the end of the table)
+// sees them, whatever the reader had read ahead before.
+class ReadAhead : public TableTest {
+ protected:
+  // The other process: one change of the table, then 'k'.
+  void change(char what) {
+    Child other([&](const Channel& ch) {
+      SystemClock real(std::nullopt);
+      Table t = Table::open(path("R.DBF"), {OpenMode::shared}, real);
+      t.attach_indexes(specs());
+      auto add = [&](const char* name) {
+        if (t.append_blank() == 0) return;
+        t.set_text("NOME", name);
+        t.unlock_all();
+      };
+      switch (what) {
+        case 'u':
+          t.go_to(10);
+          t.lock_record(10, {});
+          t.set_text("NOME", "CHANGED");
+          break;
+        case 'a': add("ZZZ"); break;
+        case 'b': add("A05B"); break;
+        case 'd':
+          t.go_to(20);
+          t.lock_record(20, {});
+          t.delete_record();
+          break;
+      }
+      t.close();
+      ch.send('k');
+      return 0;
+    });
+    ASSERT_EQ(other.channel().receive(), 'k');
+    EXPECT_EQ(other.wait(), 0);
+  }
+  std::vector<IndexSpec> specs() const { return {{"UPPER(NOME)", path("R.CDX")}}; }
+};
+
+TEST_F(ReadAhead, PositioningsSeeTheOtherProcessWrites) {
+  using Look = std::function<std::vector<std::string>(Table&)>;
+  const Look whole_walk = [](Table& t) { return names(t); };
+  const Look walk_on = [](Table& t) {  // on from where the reader is, to the end
+    std::vector<std::string> out;
+    for (; !t.eof(); t.skip()) out.push_back(text_of(t, "NOME"));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    char change;
+    int order;
+    Look look;
+    std::vector<std::string> seen, unseen;
+  };
+  const std::vector<Case> cases = {
+      {"update, go_top", 'u', 0, whole_walk, {"CHANGED"}, {"A10"}},
+      {"update, go_to", 'u', 0,
+       [](Table& t) {
+         t.go_to(10);
+         return std::vector<std::string>{text_of(t, "NOME")};
+       },
+       {"CHANGED"}, {"A10"}},
+      {"update, record lock", 'u', 0,
+       [](Table& t) {
+         while (t.recno() < 10) t.skip();
+         t.lock_record(10, {});
+         return std::vector<std::string>{text_of(t, "NOME")};
+       },
+       {"CHANGED"}, {"A10"}},
+      {"update, seek", 'u', 1,
+       [](Table& t) {
+         t.seek("CHANGED");
+         return std::vector<std::string>{t.found() ? text_of(t, "NOME") : ""};
+       },
+       {"CHANGED"}, {}},
+      {"update, go_top in index order", 'u', 1, whole_walk, {"CHANGED"}, {"A10"}},
+      {"append, end of the table in record order", 'a', 0, walk_on, {"ZZZ"}, {}},
+      {"append, end of the order", 'a', 1, walk_on, {"ZZZ"}, {}},
+      {"append inside the order, seek", 'b', 1,
+       [](Table& t) {
+         t.seek("A05");
+         t.skip();
+         return std::vector<std::string>{text_of(t, "NOME")};
+       },
+       {"A05B"}, {}},
+      {"delete, go_top", 'd', 0, whole_walk, {"A19", "A21"}, {"A20"}},
+      {"delete, go_top in index order", 'd', 1, whole_walk, {"A19", "A21"}, {"A20"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 40; ++i) rows.push_back((i < 10 ? "A0" : "A") + std::to_string(i));
+    std::filesystem::remove(path("R.DBF"));
+    std::filesystem::remove(path("R.CDX"));
+    people("R.DBF", rows).close();
+    Table reader = open("R.DBF");
+    reader.attach_indexes(specs());
+    reader.set_order(c.order);
+    reader.go_top();
+    reader.skip();  // reads ahead
+    change(c.change);
+    const std::vector<std::string> looked = c.look(reader);
+    for (const std::string& name : c.seen)
+      EXPECT_NE(std::find(looked.begin(), looked.end(), name), looked.end()) << name;
+    for (const std::string& name : c.unseen)
+      EXPECT_EQ(std::find(looked.begin(), looked.end(), name), looked.end()) << name;
+  }
 }
 
 }  // namespace

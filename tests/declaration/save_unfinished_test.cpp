@@ -105,6 +105,66 @@ TEST_F(SaveTest, UnusableCopiesCanOnlyBeDropped) {
   }
 }
 
+// Copies left "editing" by an earlier start of the machine were written without waiting for the
+// disk: whole or cut short by the stop, they are never restored; the declaration is loaded from
+// the folder, and the operator is told so.
+TEST_F(SaveTest, CopiesOfAnEarlierStartOfTheMachineAreNeverRestored) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& stem)> damage;  // of the asset copy
+  };
+  const std::vector<Case> cases = {
+      {"whole", [](const std::string&) {}},
+      {"cut short", [](const std::string& stem) { std::filesystem::resize_file(stem + ".DBF", 200); }},
+      {"without its index", [](const std::string& stem) { std::filesystem::remove(stem + ".CDX"); }},
+      {"missing", [](const std::string& stem) { std::filesystem::remove(stem + ".DBF"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    interrupted(kEdited);
+    SaveMarker m = *read_marker(aux(), "07");
+    ASSERT_EQ(m.state, MarkerState::editing);
+    EXPECT_EQ(m.boot, current_boot());
+    m.boot = "an earlier start";
+    write_marker(aux(), "07", m);
+    c.damage(copy_stem(aux(), 4, "07"));
+    EXPECT_FALSE(unfinished_declaration(settings)) << "nothing is offered for restore";
+    op.events.clear();
+    op.answers = {};
+    OpenDeclaration d(access(), "OPERADOR");
+    ASSERT_TRUE(d.INIC_VAR(kCpf, Origin::existing, kEditCommand)) << d.reason();
+    EXPECT_FALSE(d.restored());
+    ASSERT_FALSE(op.events.empty());
+    EXPECT_NE(op.events.front().find("ela é carregada da pasta"_cp), std::string::npos)
+        << op.events.front();
+    EXPECT_EQ(d.copy(4).record_count(), kSaved.size()) << "the folder's rows, not the copy's";
+    EXPECT_EQ(registry("NUSUAT"), "07");
+    ASSERT_TRUE(d.discard());
+  }
+}
+
+// An automatic save of a declaration unchanged since its last save writes nothing: neither the
+// folder's tables nor the marker; a change after it is saved again.
+TEST_F(SaveTest, AnUnchangedDeclarationIsNotWrittenAgain) {
+  auto d = opened();
+  ASSERT_TRUE(d->SALVATUDO(SaveMode::intermediate)) << d->reason();
+  auto times = [&] {
+    std::vector<std::filesystem::file_time_type> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder()))
+      out.push_back(e.last_write_time());
+    out.push_back(std::filesystem::last_write_time(marker_path(aux(), "07")));
+    return out;
+  };
+  const auto before = times();
+  clock.advance_ms(5000);
+  ASSERT_TRUE(d->SALVATUDO(SaveMode::intermediate)) << d->reason();
+  EXPECT_EQ(times(), before);
+  append_to_copy(*d, 4, {{"CPF", kCpf}, {"I7_0", "9"}, {"I7_2", kEdited}});
+  ASSERT_TRUE(d->SALVATUDO(SaveMode::intermediate)) << d->reason();
+  EXPECT_EQ(assets(), kWithEdit);
+  ASSERT_TRUE(d->SALVATUDO(SaveMode::final)) << d->reason();
+}
+
 TEST_F(SaveTest, LoadsThatDoNotEditLeaveNothingUnfinished) {
   {
     OpenDeclaration d(access(), "OPERADOR");

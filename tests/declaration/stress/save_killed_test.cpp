@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "../../shell/program_fixture.h"
 #include "../save_fixture.h"
@@ -162,6 +163,46 @@ TEST_F(KilledTest, LoadKilledAtAnyStep) {
     }
     EXPECT_EQ(d.copy(4).record_count(), 1u);
     ASSERT_TRUE(d.discard()) << d.reason();
+    ASSERT_LT(k, 100) << "the load never completed";
+  }
+}
+
+// A machine that stops during a load or right after it: the load's copies and markers never
+// reached the disk, so they may be cut short anywhere. Whatever the step, the next opening
+// loads the declaration afresh from the folder, never from those copies.
+TEST_F(KilledTest, LoadCutByAMachineStopAtAnyStep) {
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("stopped at step " + std::to_string(k));
+    const bool completed = survived(
+        [&](const std::function<void()>& hook) {
+          OpenDeclaration d(access(), "OPERADOR");
+          d.set_step_hook(hook);
+          d.INIC_VAR(kCpf, Origin::existing, kEditCommand);
+          d.close();
+        },
+        k);
+    // What the disk may hold after the stop: every copy cut to half, the marker of that start.
+    if (auto m = read_marker(aux(), "07"); m && m->state == MarkerState::editing) {
+      m->boot = "an earlier start";
+      write_marker(aux(), "07", *m);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(aux()))
+      if (e.path().extension() == ".DBF") std::filesystem::resize_file(e.path(), e.file_size() / 2);
+    OpenDeclaration d(access(), "OPERADOR");
+    ASSERT_TRUE(d.INIC_VAR(kCpf, Origin::existing, kEditCommand)) << d.reason();
+    EXPECT_FALSE(d.restored());
+    std::vector<std::string> copied;
+    d.copy(4).scan([&](uint32_t, const dbf::RecordView& row) {
+      copied.emplace_back(text::rtrim(row.text(*row.schema().find("I7_2"))));
+      return true;
+    });
+    EXPECT_EQ(copied, kOld);
+    EXPECT_EQ(d.copy(kRegistryTable).record_count(), 1u);
+    ASSERT_TRUE(d.discard()) << d.reason();
+    expect_old();
+    expect_rest_whole();
+    EXPECT_EQ(registry("NUSUAT"), "");
+    if (completed) break;
     ASSERT_LT(k, 100) << "the load never completed";
   }
 }
