@@ -82,7 +82,18 @@ void put_back(dbf::Table& t, const std::vector<std::string>& records) {
   checkpoint(t);
 }
 
+std::function<void()>& step_hook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 }  // namespace
+
+void change_step() {
+  if (step_hook()) step_hook()();
+}
+
+void set_change_step(std::function<void()> step) { step_hook() = std::move(step); }
 
 void write_record(dbf::Table& t, uint32_t recno, std::string_view bytes) {
   t.go_to(recno);
@@ -91,6 +102,7 @@ void write_record(dbf::Table& t, uint32_t recno, std::string_view bytes) {
   const bool deleted = dbf::RecordView(t.schema(), bytes).deleted();
   if (deleted && !t.deleted()) t.delete_record();
   if (!deleted && t.deleted()) t.recall();
+  change_step();
 }
 
 void checkpoint(dbf::Table& copy) {
@@ -110,6 +122,7 @@ CopyChange::CopyChange(OpenDeclaration& d, std::initializer_list<int> tables) : 
   }
   journal_ = d.change_journal();
   os::replace_file(journal_, journal_text(kept));
+  change_step();
 }
 
 CopyChange::~CopyChange() {
@@ -123,6 +136,7 @@ CopyChange::~CopyChange() {
 }
 
 void CopyChange::commit() {
+  change_step();
   for (const Kept& k : kept_) checkpoint(d_.copy(k.table));
   os::remove_file(journal_);
   committed_ = true;

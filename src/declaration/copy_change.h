@@ -9,6 +9,7 @@
 // (undo_unfinished_change): the copies are then exactly as before the change.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ class CopyChange {
   std::string journal_;
   bool committed_ = false;
 };
+
+// Where a change may be stopped: after its journal is written, after every record it writes and
+// before it is committed. Tests kill the process there (set_change_step); nothing otherwise.
+void change_step();
+void set_change_step(std::function<void()> step);
 
 // Puts back the rows kept by a change that a killed process left unfinished in the copies of
 // terminal `nusu` (the copies are closed), and removes the journal. Nothing when there is none.

@@ -86,15 +86,21 @@ void Prompt::take(const std::optional<ListChoice>& choice) {
 bool Prompt::prompt_key(int key) {
   if (command_ != kEdit && kEditOnlyKeys.count(key)) return false;
   if (!reopen_registry(s_)) return false;
-  // The lists and the details start at the CPF of the prompt, or at the first row.
+  // The lists and the details start at the CPF of the prompt. Without it the details show the
+  // first row, and the lists the first row of their own order.
   dbf::Table& t = s_.workspace.table(kRegistry);
   const std::string typed(text::trim(text_of(cpf_)));
-  if (typed.empty() || !t.seek(typed, dbf::SeekMode::soft) || t.eof()) t.go_top();
+  const bool at_cpf = !typed.empty() && t.seek(typed, dbf::SeekMode::soft) && !t.eof();
+  if (!at_cpf) t.go_top();
+  auto list = [&](ListOrder order, bool rural_only = false) {
+    if (!at_cpf) t.go_to(t.record_count() + 1);
+    take(GERAL(s_, order, rural_only));
+  };
   switch (key) {
-    case f(1): take(GERAL(s_, ListOrder::name)); break;
-    case f(2): take(GERAL(s_, ListOrder::cpf)); break;
-    case f(3): take(GERAL(s_, ListOrder::status)); break;
-    case f(8): take(GERAL(s_, ListOrder::cpf, true)); break;
+    case f(1): list(ListOrder::name); break;
+    case f(2): list(ListOrder::cpf); break;
+    case f(3): list(ListOrder::status); break;
+    case f(8): list(ListOrder::cpf, true); break;
     case f(5): IMPCORRIG(s_); break;
     case f(6): MOS_DETAL(s_); break;
     case f(11): MOS_PEND(s_); break;

@@ -241,7 +241,8 @@ bool DeclarationLists::key(Editing& e, int k) {
     return true;
   };
   if (k == key::kEsc || k == key::kTab || k == key::kShiftTab || k == key::kReadKilled) return end(k);
-  if (entry::screen_keys().count(k)) {
+  const bool picks_source = k == key::alt_f(1) && (keys & entry::kPickSource);
+  if (entry::screen_keys().count(k) && !picks_source) {
     if (!(keys & entry::kScreenKeys)) return false;
     const bool rural_key = k == key::f(12) || k == key::alt_f(2);
     if (rural_key && text("TEMRURAL") != "S") return false;
@@ -272,7 +273,9 @@ bool DeclarationLists::key(Editing& e, int k) {
   } else if (k == key::alt('J')) {
     if (keys & entry::kLines) join_description(e);
   } else if (k == key::kCtrlEnter) {
-    remember(e);
+    if (e.number() == 11 && e.scope.pending) note_jump(e);
+    else remember(e);
+    if (e.ended) return true;  // an entry taken back
   } else if (k == key::alt_f(1) && (keys & entry::kPickSource)) {
     pick(e, 46);
   } else if (k == key::alt_f(4) && (keys & entry::kPickPayee)) {
@@ -281,12 +284,15 @@ bool DeclarationLists::key(Editing& e, int k) {
     pick(e, 31);
   } else if (k == key::alt_f(6) && (keys & entry::kLosses)) {
     losses(e);
+  } else if (k == key::alt('B')) {
+    if (e.number() == 15) BUSCA_DESP(e);
+    else if (keys & entry::kBanks) bank(e);
+  } else if (k == key::alt('S')) {
+    if (e.number() < 40) s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
   } else if (k == key::alt('U')) {
     if (keys & entry::kMonthly) monthly(e);
   } else if (k == key::kAltEquals || k == key::kAltPadPlus) {
     if (keys & entry::kRowWindow) row_window(e);
-  } else if (k == key::alt('B') && e.number() == 15) {
-    BUSCA_DESP(e);
   } else if (k == key::alt('2') || k == key::alt('3')) {
     if (keys & entry::kSubtotal) subtotal(e, k);
   } else if (k == key::alt('Z') || k == key::alt('X')) {
@@ -367,6 +373,19 @@ bool DeclarationLists::store(Editing& e, const entry::ListColumn& c, const ui::V
   e.table.commit();
   changed(e, recno);
   return true;
+}
+
+void DeclarationLists::bank(Editing& e) {
+  Lookup lookup(s_, v());
+  LookupRequest request{"I1_2", on_row(e) ? entry::field_value(e.table, "I1_2") : ui::Value(std::string())};
+  const std::optional<LookupChoice> choice = lookup.GERAL(request);
+  if (!choice || choice->row.empty()) return;
+  const uint32_t recno =
+      e.appending() ? ADIC_REG(e) : static_cast<uint32_t>(e.browser.row_bookmark());
+  e.table.go_to(recno);
+  for (const auto& [name, value] : choice->row) put(e.table, name, value);
+  e.table.commit();
+  changed(e, recno);
 }
 
 void DeclarationLists::changed(Editing& e, uint32_t record) {

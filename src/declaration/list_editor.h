@@ -89,6 +89,8 @@ class DeclarationLists {
   bool income_rule(Editing& e, CellPhase p, Cell& c);
   bool people_rule(Editing& e, CellPhase p, Cell& c);
   bool payment_rule(Editing& e, CellPhase p, Cell& c);
+  // list_payments.cpp: the donations' non-deductible parts as their limits leave them.
+  void donation_parts(Editing& e);
   bool asset_rule(Editing& e, CellPhase p, Cell& c);
   bool rural_rule(Editing& e, CellPhase p, Cell& c);
   bool screen2_rule(Editing& e, CellPhase p, Cell& c);
@@ -105,6 +107,8 @@ class DeclarationLists {
   void copy_cell(Editing& e);
   void paste_cell(Editing& e);
   void zoom(Editing& e, int k);
+  // Alt-B: a bank picked from the bank table, near the source's name, becomes the row's source.
+  void bank(Editing& e);
   // list_text.cpp: descriptions and notes as lines of text, the order of Alt-O.
   void order(Editing& e);
   void copy_line(Editing& e);
@@ -114,6 +118,9 @@ class DeclarationLists {
   // list_remembered.cpp: remembered sources, payees and descriptions; picks from other lists.
   void remember(Editing& e);
   void pick(Editing& e, int list);
+  // list_notes.cpp: Ctrl-Enter on a note in pending-items mode goes where the note points.
+  void note_jump(Editing& e);
+  void pick_taxpayer(Editing& e);  // Alt-F1 on the CNPJ/CPF column: a taxpayer of the folder
   // list_income.cpp
   void row_window(Editing& e);
   // monthly_window.cpp
@@ -140,6 +147,7 @@ class DeclarationLists {
   std::optional<Lookup> lookup_;
   ui::Value clip_;            // CLIPTEX
   std::string lines_;         // the lines of Alt-Up for the clipboard
+  uint32_t picked_ = 0;       // the remembered entry taken back with Ctrl-Enter
 };
 
 }  // namespace kx::declaration

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "declaration/list_editing.h"
 #include "declaration/monthly_amounts.h"
+#include "declaration/working_copies.h"
 #include "ui/identifiers.h"
 
 namespace kx::declaration {
@@ -10,7 +11,7 @@ namespace {
 
 using entry::CellRule;
 
-constexpr int kIncomeTable = 2, kPaymentsTable = 6;
+constexpr int kExpensesTable = 10;
 constexpr int kDomesticEmployee = 50;  // the payment code of a GPS
 
 // Whether an amount is kept month by month in its row (I1_4 with I1_401..I1_412).
@@ -29,7 +30,8 @@ void DeclarationLists::monthly(Editing& e) {
   const entry::ListColumn& c = e.column();
   const bool by_month = kept_by_month(e.def.table, c.field);
   const bool value = c.rule == CellRule::asset_value || c.rule == CellRule::debt_value;
-  if (!by_month && !value) return;
+  const bool expense = e.def.table == kExpensesTable && c.field == "VALODESP";
+  if (!by_month && !value && !expense) return;
   dbf::Table& t = e.table;
   const bool appending = !on_row(e);
   MonthlyWindow w;

@@ -181,6 +181,37 @@ void store_grid(dbf::Table& copy, const std::vector<tax::MonthlyRow>& grid,
   }
 }
 
+// The values the computation gives each row (an accumulated income's own tax, a dated entry's
+// month, a payment's non-deductible part) into the rows of the copies, in the computation's
+// order, where they differ.
+void store_row_results(dbf::Table& income, dbf::Table& payments, const tax::Result& r) {
+  auto each_row = [](dbf::Table& t, const auto& outs, const auto& store) {
+    std::vector<uint32_t> recnos;
+    t.scan([&](uint32_t recno, const dbf::RecordView&) {
+      recnos.push_back(recno);
+      return true;
+    });
+    bool changed = false;
+    for (std::size_t i = 0; i < recnos.size() && i < outs.size(); ++i) {
+      t.go_to(recnos[i]);
+      changed = store(t, outs[i]) || changed;
+    }
+    if (changed) t.commit();
+  };
+  auto set = [](dbf::Table& t, const std::string& name, const Decimal& value) {
+    if (t.get_number(name) == value) return false;
+    t.set_number(name, value);
+    return true;
+  };
+  each_row(income, r.income, [&](dbf::Table& t, const tax::IncomeOut& out) {
+    bool changed = set(t, "I1_20", out.I1_20);
+    for (int m = 1; m <= 12; ++m) changed = set(t, "I1_4" + text::strzero(m, 2), out.I1_4m[m - 1]) || changed;
+    return changed;
+  });
+  each_row(payments, r.payments,
+           [&](dbf::Table& t, const tax::PaymentOut& out) { return set(t, "I6_5", out.I6_5); });
+}
+
 // Writes the copies of the marker back (the marker says "saving") and ends as the save would
 // have.
 Redo redo(store::Access& a, SaveMarker m, std::string* reason) {
@@ -567,6 +598,7 @@ const OpenDeclaration::Computation& OpenDeclaration::recompute() {
   for (const dbf::Field& f : entry::editing_layout().fields())
     if (const auto ref = tax::field(r, f.name))
       std::visit([&](auto* member) { values_.set(f.name, to_value(FieldValue(*member))); }, *ref);
+  store_row_results(copy(kIncomeTable), copy(kPaymentsTable), r);
   dbf::Table& grid = copy(kMonthlyTable);
   store_grid(grid, r.monthly, cpf_);
   read_first_row(grid, values_);

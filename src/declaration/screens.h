@@ -32,6 +32,7 @@ struct ListScope {
   std::string person;    // the dependant's CPF of screen-2 rows
   std::string entries;   // TIPOCR of dated entries: "C" receipts, "D" expenses
   int asset = 0;         // REFEREN of the heirs' shares
+  bool pending = false;  // the notes (list 11) in pending-items mode
 };
 
 // Where a list of a screen is shown, and whether it is only shown (SO_MOS 0: a second list painted

@@ -21,7 +21,6 @@ namespace key = ui::key;
 using entry::FormId;
 
 constexpr int kDependantsTable = 3;
-constexpr int kPaymentsTable = 6;
 constexpr int kFundsTable = 75;
 constexpr std::string_view kNationalFund = "19.091.798/0001-52";
 

@@ -166,8 +166,9 @@ std::vector<ui::BrowseColumn> columns_of(ListKind kind, entry::TableRows& rows,
   };
 }
 
-// The list over the registry in `order`, starting at its current row, without filter but the
-// rural restriction. Returns the record chosen with Enter (0: none); the registry is left
+// The list over the registry in `order`, starting at its current row (the rows before it fill
+// the window above it), or at its first row when the registry is at its end; without filter but
+// the rural restriction. Returns the record chosen with Enter (0: none); the registry is left
 // without filter, in the order shown last, the keyboard buffer cleared.
 long run_list(entry::Session& s, ListOrder order, const ListShape& shape) {
   dbf::Table& t = registry(s);
@@ -236,7 +237,7 @@ long run_list(entry::Session& s, ListOrder order, const ListShape& shape) {
           return false;
       }
     };
-    if (start == 0 || !browser.position(start, 0)) browser.first_row();
+    if (start == 0 || !browser.position_filled(start, 0)) browser.first_row();
     browser.run();
     s.screen.restore(shape.area, under);
   }

@@ -19,7 +19,8 @@ struct ListChoice {
 };
 
 // GERAL1 / GERAL5 / GERAL4 (and SO_MVN with `rural_only`): the list in `order` starting at the
-// registry's current row; Enter chooses. The registry is back in CPF order, without filter,
+// registry's current row, the rows before it filling the window above it, or at the first row
+// of the order when the registry is at its end; Enter chooses. The registry is back in CPF order, without filter,
 // afterwards. F6 and F11 open the details and pending items of the row when `row_views`.
 std::optional<ListChoice> GERAL(entry::Session& s, ListOrder order, bool rural_only = false,
                                 bool row_views = true);
@@ -45,8 +46,9 @@ std::optional<LookupChoice> taxpayer_lookup(Lookup& lookup, std::string_view fie
 // MOS_DETAL: the details of the registry's current row until Esc.
 void MOS_DETAL(entry::Session& s);
 
-// MOS_PEND: the notes of the registry's current row, copied into the terminal's scratch copy of
-// the notes table in the auxiliary folder and shown there until Esc.
+// MOS_PEND: the notes of the registry's current row until Esc, edited in the folder's notes
+// table under its locks; only shown, after a message, while the registry marks the declaration
+// open on a terminal.
 void MOS_PEND(entry::Session& s);
 
 // The descriptions of the status codes of the status table (none when it cannot be opened).

@@ -15,6 +15,8 @@
 namespace kx::declaration {
 
 inline constexpr int kSummaryTable = 1;
+inline constexpr int kIncomeTable = 2;
+inline constexpr int kPaymentsTable = 6;
 inline constexpr int kRegistryTable = 9;
 inline constexpr int kMonthlyTable = 12;
 inline constexpr int kCashBookTable = 13;

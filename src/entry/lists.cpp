@@ -271,7 +271,7 @@ constexpr ListDef kLists[] = {
     {11, 0, 11, ListFilter::all, {{7, 9, 22, 70}, 0}, 0, 0, 0,
      kScreen | kInsertBefore | kAddLines | kLines, {}, kNotes},
     {13, 0, 14, ListFilter::all, {{1, 3, 10, 48}, 6}, 0, 0, 0, 0, "Total.....", kLossRows},
-    {15, 0, 10, ListFilter::all, {{3, 1, 22, 78}, 0}, 0, 0, 0, kScreen, {}, kExpenses},
+    {15, 0, 10, ListFilter::all, {{3, 1, 22, 78}, 0}, 0, 0, 0, kScreen | kMonthly, {}, kExpenses},
     {17, 0, 2, ListFilter::income_person, {{8, 2, 21, 55}, 1}, 0, 0, 1, kScreen | kMonthly, {},
      kSources},
     {18, 0, 2, ListFilter::cash_entries, {{5, 5, 18, 76}, 1}, 0, 0, 0, kScreen | kOrder, {},

@@ -161,6 +161,14 @@ bool Browser::position(long bookmark, int col) {
   return true;
 }
 
+bool Browser::position_filled(long bookmark, int col) {
+  const int was = row_in_page_;
+  row_in_page_ = page_rows() - 1;
+  if (position(bookmark, col)) return true;
+  row_in_page_ = was;
+  return false;
+}
+
 void Browser::down() {
   if (empty_ || on_blank_) return;
   source_.go_to(current_);

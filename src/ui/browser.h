@@ -52,6 +52,8 @@ class Browser {
   void refresh();
   // To the row with `bookmark` and column `column` (0-based); false when the row is gone.
   bool position(long bookmark, int column);
+  // As position(), the rows before it filling the window above it where there are any.
+  bool position_filled(long bookmark, int column);
 
   long row_bookmark() const { return current_; }
   int column() const { return column_; }

@@ -107,21 +107,7 @@ MatrixWindow::MatrixWindow(Screen& screen, Rect outer, std::string_view title,
     : screen_(screen), outer_(outer) {
   const unsigned char attr = colours.frame;
   layer_ = screen.open_bare_layer(outer, {' ', attr});
-  auto put = [&](int row, int col, std::size_t box) {
-    screen.put(row, col, {static_cast<unsigned char>(kBoxChars[box]), attr});
-  };
-  for (int x = outer.left + 1; x < outer.right; ++x) {
-    put(outer.top, x, 1);
-    put(outer.bottom, x, 5);
-  }
-  for (int y = outer.top + 1; y < outer.bottom; ++y) {
-    put(y, outer.left, 7);
-    put(y, outer.right, 3);
-  }
-  put(outer.top, outer.left, 0);
-  put(outer.top, outer.right, 2);
-  put(outer.bottom, outer.right, 4);
-  put(outer.bottom, outer.left, 6);
+  draw_box(screen, outer, attr);
   const int room = outer.width() - 2;
   const std::string_view shown = title.substr(0, static_cast<std::size_t>(std::max(0, room)));
   screen.write(outer.top, outer.left + 1 + (room - static_cast<int>(shown.size())) / 2, shown, attr);

@@ -46,9 +46,9 @@ int Windows::wrap_column(const WindowEntry& w) const {
   return w.type == 1 || w.type == 7 ? w.right - 2 : w.right;
 }
 
-void Windows::draw_box(Rect r, unsigned char attr) {
+void draw_box(Screen& screen, Rect r, unsigned char attr) {
   auto put = [&](int row, int col, int k) {
-    screen_.put(row, col, Cell{static_cast<unsigned char>(kBoxChars[static_cast<std::size_t>(k)]), attr});
+    screen.put(row, col, Cell{static_cast<unsigned char>(kBoxChars[static_cast<std::size_t>(k)]), attr});
   };
   for (int c = r.left + 1; c < r.right; ++c) {
     put(r.top, c, 1);
@@ -75,8 +75,9 @@ void Windows::ABREJAN(int id) {
   Rect area = saved_area(*w);
   saved_.push_back({id, area, screen_.save(area), screen_.top_layer()});
   unsigned char frame = standard_colour(w->colour2);
-  if (w->type == 1) draw_box({w->top - 1, w->left - 1, w->bottom - 1, w->right - 1}, frame);
-  if (w->type == 2) draw_box({w->top, w->left, w->bottom, w->right}, frame);
+  if (w->type == 1)
+    draw_box(screen_, {w->top - 1, w->left - 1, w->bottom - 1, w->right - 1}, frame);
+  if (w->type == 2) draw_box(screen_, {w->top, w->left, w->bottom, w->right}, frame);
 }
 
 void Windows::FECHAJAN(int id) {

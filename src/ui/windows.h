@@ -29,6 +29,9 @@ std::string REP(int count);
 inline constexpr std::string_view kBoxChars = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3";  // ┌─┐│┘─└│
 inline constexpr unsigned char kShadeChar = 0xB0;                               // ░
 
+// A single-line frame on the edges of `r`.
+void draw_box(Screen& screen, Rect r, unsigned char attr);
+
 class Windows {
  public:
   static constexpr int kCount = 10;
@@ -77,7 +80,6 @@ class Windows {
   };
   Rect saved_area(const WindowEntry& w) const;
   int wrap_column(const WindowEntry& w) const;
-  void draw_box(Rect r, unsigned char attr);
   void reset_text_colours();
   void move(int id, int drow, int dcol);
 

@@ -110,6 +110,32 @@ TEST_F(CpfPromptTest, ListsChooseByTheirOrderAndQuickSearch) {
   }
 }
 
+// A list opened from an empty prompt starts at the first row of its own order; one opened at
+// the prompt's CPF shows the rows before it above it.
+TEST_F(CpfPromptTest, ListsStartAtTheirFirstRowOrShowTheRowsBeforeTheCpf) {
+  add("98765432100", "AARAO COSTA", {{"ESTATUS", "4"}, {"USAPADRAO", "S"}});
+  struct Case {
+    const char* script;
+    const char* cpf;
+  } cases[] = {
+      {"<F1><Enter><Enter>", "98765432100"},  // first by name, not the lowest CPF
+      {"<F3><Enter><Enter>", "39053344705"},  // status 1 first
+      {"<F2><Ctrl-PgDn><Up><Enter><F1><Enter><Enter>", "86288366757"},  // at MARIA
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    f.globals.CPF.clear();
+    screens.clear();
+    const PromptResult r = prompt(c.script);
+    ASSERT_TRUE(r.chosen());
+    EXPECT_EQ(r.cpf, c.cpf);
+  }
+  // The name list at MARIA (read while its Enter was typed) shows the names before hers.
+  ASSERT_GE(screens.size(), 6u);
+  EXPECT_NE(screens[5].find("AARAO COSTA"), std::string::npos) << screens[5];
+  EXPECT_NE(screens[5].find("BRUNO LIMA"), std::string::npos) << screens[5];
+}
+
 TEST_F(CpfPromptTest, ListColumnsAndTotals) {
   prompt("<F2><Esc><Esc>");
   EXPECT_TRUE(seen("Nome do Contribuinte"));

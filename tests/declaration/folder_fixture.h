@@ -28,6 +28,18 @@ namespace kx::declaration::testing {
 // UTF-8.
 using Row = std::vector<std::pair<std::string, std::string>>;
 
+// The fields of `row` set in the current record of `t`.
+inline void set_fields(dbf::Table& t, const Row& row) {
+  for (const auto& [name, value] : row) {
+    switch (t.field(name).type) {
+      case dbf::FieldType::numeric: t.set_number(name, Decimal::parse(value).value()); break;
+      case dbf::FieldType::date: t.set_date(name, Date::parse_dmy(value).value()); break;
+      case dbf::FieldType::logical: t.set_logical(name, value == "T"); break;
+      default: t.set_text(name, cp850::from_utf8(value));
+    }
+  }
+}
+
 struct Output {
   int status = 0;
   std::string out, err;
@@ -52,14 +64,7 @@ class WorkFolderTest : public ::testing::Test {
   void add(int n, const Row& row) {
     dbf::Table t = open(n);
     t.append_blank();
-    for (const auto& [name, value] : row) {
-      switch (t.field(name).type) {
-        case dbf::FieldType::numeric: t.set_number(name, Decimal::parse(value).value()); break;
-        case dbf::FieldType::date: t.set_date(name, Date::parse_dmy(value).value()); break;
-        case dbf::FieldType::logical: t.set_logical(name, value == "T"); break;
-        default: t.set_text(name, cp850::from_utf8(value));
-      }
-    }
+    set_fields(t, row);
     t.close();
   }
 

@@ -96,17 +96,34 @@ TEST_F(ListEditorTest, EscOnTheNewRowStoresNothing) {
   EXPECT_TRUE(rows(2, {"I1_2"}).empty());
 }
 
-}  // namespace
-}  // namespace kx::declaration::testing
-
-namespace kx::declaration::testing {
-namespace {
-
 TEST_F(ListEditorTest, AltWSavesAndTheListGoesOn) {
   ui::KeyScope keys(fx.h.frame.keys());
   keys.set(ui::key::alt('W'), [this] { ASSERT_TRUE(editing.save(0)); });
   run(1, 11, "EMPRESA X<Enter><Alt-W><Down>EMPRESA Y<Enter><Esc>");
   EXPECT_THAT(rows(2, {"I1_2"}), ElementsAre("EMPRESA X", "EMPRESA Y"));
+}
+
+// Alt-B on the new row of list 1 picks a bank from the bank table: a new row gets its name and
+// CNPJ. Alt-S, the calculator, is not there yet and says so.
+TEST_F(ListEditorTest, AltBMakesAPickedBankTheRowsSource) {
+  watch();
+  run(1, 11, "<Alt-B><Down><Enter><Alt-S><Enter><Esc>");
+  EXPECT_TRUE(saw("Nome do Banco"));
+  EXPECT_TRUE(saw("Função ainda não disponível nesta versão."));
+  const std::vector<std::string> r = rows(2, {"I1_1", "I1_11", "I1_2", "I1_3"});
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].substr(0, r[0].rfind('|')), "J|S|Banco Citibank S.A.");
+  EXPECT_NE(r[0].back(), '|');  // the bank's CNPJ
+}
+
+// What the computation gives a row (here an accumulated income's own tax) replaces a stale value
+// stored in it: 10000 over 5 months is 2000 a month, 7.5 % less 134.08 a month.
+TEST_F(ListRowsTest, TheComputationWritesARowsOwnTaxIntoIt) {
+  add(2, {{"CPF", kTaxpayer}, {"I1_1", "A"}, {"I1_11", "S"}, {"I1_2", "INSS"}, {"TIPOCR", "N"},
+          {"I1_4", "10000"}, {"I1_21", "5"}, {"I1_20", "5"}});
+  open();
+  screens.calc();
+  EXPECT_THAT(rows(2, {"I1_20"}), ElementsAre("79.60"));
 }
 
 }  // namespace

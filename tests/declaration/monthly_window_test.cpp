@@ -65,6 +65,19 @@ TEST_F(MonthlyWindowTest, AValueChangesOnlyWhenAMonthWasEdited) {
   EXPECT_THAT(rows(4, {"I7_4"}), ElementsAre("6000.00"));
 }
 
+// A maintenance expense's monthly value is the total of the months typed.
+TEST_F(MonthlyWindowTest, AnExpenseTakesTheTotalOfItsMonths) {
+  taxpayer(kTaxpayer);
+  add(10, {{"CPF", kTaxpayer}, {"DESCRITEM", "CASA"}, {"VALODESP", "80"}});
+  open();
+  fx.h.type("<Right><Right><Alt-U><Esc><Esc>");
+  lists.EDITA(15, ListArea{{3, 1, 22, 78}});
+  EXPECT_THAT(rows(10, {"VALODESP"}), ElementsAre("80.00"));
+  fx.h.type("<Right><Right><Alt-U>100<Enter><Down>50<Enter><Esc><Esc>");
+  lists.EDITA(15, ListArea{{3, 1, 22, 78}});
+  EXPECT_THAT(rows(10, {"VALODESP"}), ElementsAre("150.00"));
+}
+
 // In a final estate declaration the months after the court decision stay 0.
 TEST_F(MonthlyWindowTest, AFinalEstateStopsAtTheMonthOfTheDecision) {
   taxpayer(kTaxpayer, {},

@@ -141,6 +141,8 @@ TEST_F(CarneLeaoScreen, TheCashBookTakesDatedEntries) {
   EXPECT_THAT(rows(2, {"I1_1", "TIPOCR", "DT_LC", "I1_2", "I1_3", "I1_4"}),
               ElementsAre("F|C|20140512|CONSULTA|111.444.777-35|2500.00"));
   EXPECT_EQ(grid("", {"I2_105", "I2_605"}), "2500.00|53.42");
+  // The entry's amount is also its month's value in its row.
+  EXPECT_THAT(rows(2, {"I1_404", "I1_405", "I1_406"}), ElementsAre("0.00|2500.00|0.00"));
 }
 
 // A dependant's grid holds his own pension only: the titular's alimony and the deduction of the

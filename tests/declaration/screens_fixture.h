@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/session_fixture.h"
+#include "folder_fixture.h"
 #include "base/cp850.h"
 #include "base/text.h"
 #include "dbf/table.h"
@@ -24,7 +25,7 @@
 namespace kx::declaration::testing {
 
 // Field name and value as text: numbers in dBASE form, dates dd/mm/yyyy, text in UTF-8.
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = Row;
 
 inline const std::string kTaxpayer = "11144477735", kSpouse = "52998224725";
 
@@ -39,14 +40,7 @@ class ScreensTest : public ::testing::Test {
     dbf::Table t = open_declaration_table(in.empty() ? folder() : in, n, dbf::OpenMode::exclusive,
                                           fx.h.clock);
     t.append_blank();
-    for (const auto& [name, value] : row) {
-      switch (t.field(name).type) {
-        case dbf::FieldType::numeric: t.set_number(name, Decimal::parse(value).value()); break;
-        case dbf::FieldType::date: t.set_date(name, Date::parse_dmy(value).value()); break;
-        case dbf::FieldType::logical: t.set_logical(name, value == "T"); break;
-        default: t.set_text(name, cp850::from_utf8(value));
-      }
-    }
+    set_fields(t, row);
     t.close();
   }
   // A taxpayer's registry and summary rows as a new declaration has them, with `registry` and

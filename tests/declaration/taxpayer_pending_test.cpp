@@ -66,10 +66,11 @@ TEST_F(TaxpayerPendingTest, AnInterruptedDeclarationCanStillBeRestoredAfterwards
     ASSERT_TRUE(d.INIC_VAR("52998224725", Origin::existing, 11)) << d.reason();
     add_row(d.copy(11), {{"CPF", "52998224725"}, {"OBSERV", "Nota ainda não salva"}});
   }  // the program stops here without leaving the declaration
-  for (const char* typed : {"3905334470", "5299822472"}) {
+  // ZELIA's notes are only shown, after the box that says why (Enter closes it).
+  for (const char* typed : {"3905334470<F11>", "5299822472<F11><Enter>"}) {
     SCOPED_TRACE(typed);
     screens.clear();
-    f.h.type(std::string(typed) + "<F11><Esc><Esc>");
+    f.h.type(std::string(typed) + "<Esc><Esc>");
     GET_CODIGO(f.session, 11, {});
     EXPECT_TRUE(seen("Pendências"));
     OpenDeclaration restored(f.session.access(), "OPERADOR");
@@ -80,6 +81,59 @@ TEST_F(TaxpayerPendingTest, AnInterruptedDeclarationCanStillBeRestoredAfterwards
                                                cp850::from_utf8("Nota ainda não salva"),
                                                cp850::from_utf8("Recibo médico sem CPF")}));
   }
+}
+
+// The notes of the folder's table of `cpf`, in record order.
+std::vector<std::string> folder_notes(entry::Session& s, const std::string& cpf) {
+  store::Access a = s.access();
+  EXPECT_TRUE(store::ABERTURA(a, 11));
+  std::vector<std::string> out;
+  s.workspace.table(11).scan([&](uint32_t, const dbf::RecordView& r) {
+    if (text::trim(r.text(*r.schema().find("CPF"))) == cpf)
+      out.emplace_back(cp850::to_utf8(text::trim(r.text(*r.schema().find("OBSERV")))));
+    return true;
+  });
+  s.workspace.close(11);
+  return out;
+}
+
+TEST_F(TaxpayerPendingTest, NotesAreEditedInTheFolder) {
+  struct Case {
+    const char* keys;
+    std::vector<std::string> notes;  // ZELIA's afterwards
+  } cases[] = {
+      {"<Down><Down>Ligar para o contador<Enter>",
+       {"Falta informe do banco", "Recibo médico sem CPF", "Ligar para o contador"}},
+      // In the order of the codes: the new note (code 0), then code 2, then code 7.
+      {"<Down><Del>s", {"Falta informe do banco", "Ligar para o contador"}},
+      {"Ligar para o contador amanha<Enter>",
+       {"Falta informe do banco", "Ligar para o contador amanha"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    f.h.type(std::string("5299822472<F11>") + c.keys + "<Esc><Esc>");
+    GET_CODIGO(f.session, 11, {});
+    EXPECT_EQ(folder_notes(f.session, "52998224725"), c.notes);
+  }
+  EXPECT_EQ(folder_notes(f.session, "39053344705"),
+            std::vector<std::string>{"Nota de outro contribuinte"});
+}
+
+TEST_F(TaxpayerPendingTest, NotesOfADeclarationOpenOnATerminalAreOnlyShown) {
+  {
+    store::Access a = f.session.access();
+    ASSERT_TRUE(store::ABERTURA(a, 9));
+    dbf::Table& t = f.workspace.table(9);
+    ASSERT_TRUE(t.seek("52998224725"));
+    ASSERT_TRUE(t.try_lock_record(t.recno()));
+    t.set_text("NUSUAT", "03");
+    t.unlock_all();
+  }
+  f.h.type("5299822472<F11><Enter><Down><Down>Nova<Enter><Del>s<Esc><Esc>");
+  GET_CODIGO(f.session, 11, {});
+  EXPECT_TRUE(seen("aberta no terminal 03"));
+  EXPECT_EQ(folder_notes(f.session, "52998224725"),
+            (std::vector<std::string>{"Falta informe do banco", "Recibo médico sem CPF"}));
 }
 
 }  // namespace

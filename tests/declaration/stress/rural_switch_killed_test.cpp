@@ -2,12 +2,10 @@
 // its save and the copies built again. Whatever the step, once the next start and the next
 // opening have done their part, the folder holds every rural row of both activities, the one
 // typed before the switch included, and nothing else.
-#include <signal.h>
-
 #include <algorithm>
 
-#include "../../os/child.h"
 #include "../save_fixture.h"
+#include "killed_at.h"
 
 namespace kx::declaration::testing {
 namespace {
@@ -34,22 +32,6 @@ class RuralSwitchKilledTest : public SaveTest {
     t.commit();
   }
 
-  // Runs `work` in a child process whose declaration steps kill it at step k; true when the
-  // work ran to its end.
-  bool survived(const std::function<void(const std::function<void()>& hook)>& work, int k) {
-    os::testing::Child child([&](const os::testing::Channel& channel) {
-      int step = 0;
-      work([&] {
-        if (++step == k) ::raise(SIGKILL);
-      });
-      channel.send('D');
-      return 0;
-    });
-    const bool completed = child.channel().receive() == 'D';
-    const int status = child.wait();
-    EXPECT_TRUE(status == -1 || status == 0) << status;
-    return completed;
-  }
 
   // `field` of kCpf's rows of table n in the folder as "activity:value", sorted.
   std::vector<std::string> rural(int n, const std::string& field) {

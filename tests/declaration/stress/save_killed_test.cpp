@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "../../os/child.h"
 #include "../../shell/program_fixture.h"
 #include "../save_fixture.h"
+#include "killed_at.h"
 #include "declaration/generate_command.h"
 
 namespace kx::declaration::testing {
@@ -18,23 +18,6 @@ const std::vector<std::string> kNew = {"bem 1", "bem 2", "bem 3", "bem 4"};
 
 class KilledTest : public SaveTest {
  protected:
-  // Runs `work` in a child process whose declaration steps kill it at step k (counted by the
-  // hook `work` installs); true when the work ran to its end.
-  bool survived(const std::function<void(const std::function<void()>& hook)>& work, int k) {
-    os::testing::Child child([&](const os::testing::Channel& channel) {
-      int step = 0;
-      work([&] {
-        if (++step == k) ::raise(SIGKILL);
-      });
-      channel.send('D');
-      return 0;
-    });
-    const bool completed = child.channel().receive() == 'D';
-    const int status = child.wait();
-    EXPECT_TRUE(status == -1 || status == 0) << status;
-    return completed;
-  }
-
   // The declaration as it was before the edit of the work below: back to the old rows.
   void back_to_the_old_declaration() {
     store::Access a = access();
