@@ -163,7 +163,8 @@ void DeclarationLists::BUSCA_DESP(Editing& e) {
     const Decimal value = number(r, "I7_4");
     const std::string description = trimmed(r, "I7_2");
     const std::string name(text::rtrim(std::string_view(description).substr(0, width)));
-    if (value > 0 && listed.insert(name).second) added.emplace_back(name, monthly_maintenance(value));
+    if (value > 0 && listed.insert(name).second)
+      added.emplace_back(name, monthly_maintenance(value));
     return true;
   });
   if (added.empty()) return;
@@ -254,9 +255,10 @@ void DeclarationLists::property(Editing& e) {
         s_.messages.AVISOSN({std::string("Digite S de sim ou N de Não"_cp)}, 0);
         continue;
       } else if (f.field == "UNIDADE" && answer != "S" && answer != "N") {
-        s_.messages.AVISOSN({std::string("Informe com S (sim) se a unidade de medida do imóvel é M2"_cp),
-                             std::string("ou N (Não) se a unidade de medida do imóvel é Ha   "_cp)},
-                            0);
+        s_.messages.AVISOSN(
+            {std::string("Informe com S (sim) se a unidade de medida do imóvel é M2"_cp),
+             std::string("ou N (Não) se a unidade de medida do imóvel é Ha   "_cp)},
+            0);
         continue;
       }
       entry.refresh();
@@ -282,8 +284,8 @@ void DeclarationLists::property(Editing& e) {
     t.commit();
   }
   changed(e, asset);
-  if (stored && s_.messages.ask({std::string("Informa a participação de cada herdeiro nesse bem?"_cp)}))
-    heirs_shares(sequence);
+  const std::string question("Informa a participação de cada herdeiro nesse bem?"_cp);
+  if (stored && s_.messages.ask({question})) heirs_shares(sequence);
   e.browser.refresh();
 }
 
@@ -311,18 +313,20 @@ void DeclarationLists::heirs_shares(int asset) {
       listed.insert({trimmed(r, "NOMEDEPEN"), trimmed(r, "CPFHERDE")});
     return true;
   });
-  CopyChange change(d(), {kSharesTable});
-  for (const Heir& h : heirs) {
-    if (listed.count({h.name, h.id})) continue;
-    shares.append_blank();
-    shares.set_text("CPF", d().cpf());
-    shares.set_number("REFEREN", Decimal(asset));
-    shares.set_text("NOMEDEPEN", h.name);
-    shares.set_text("CPFHERDE", h.id);
-    shares.set_number("NRODEPEN", h.number);
-    shares.commit();
+  std::erase_if(heirs, [&](const Heir& h) { return listed.count({h.name, h.id}) > 0; });
+  if (!heirs.empty()) {
+    CopyChange change(d(), {kSharesTable});
+    for (const Heir& h : heirs) {
+      shares.append_blank();
+      shares.set_text("CPF", d().cpf());
+      shares.set_number("REFEREN", Decimal(asset));
+      shares.set_text("NOMEDEPEN", h.name);
+      shares.set_text("CPFHERDE", h.id);
+      shares.set_number("NRODEPEN", h.number);
+      shares.commit();
+    }
+    change.commit();
   }
-  change.commit();
   ListScope scope;
   scope.asset = asset;
   EDITA(21, ListArea{}, scope);

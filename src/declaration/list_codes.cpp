@@ -64,7 +64,9 @@ std::optional<Town> checked_town(entry::Session& s, Lookup& lookup, std::string_
   store::Access a = s.access();
   if (store::ABERTURA(a, kTownsTable)) {
     s.workspace.table(kTownsTable).scan([&](uint32_t, const dbf::RecordView& r) {
-      auto field = [&](std::string_view f) { return std::string(text::trim(r.text(*r.schema().find(f)))); };
+      auto field = [&](std::string_view f) {
+        return std::string(text::trim(r.text(*r.schema().find(f))));
+      };
       const std::string uf = field("UNIFED");
       if (uf.empty() || cp850::upper(field("NOMEMUNI")) != wanted) return true;
       if (!state.empty() && uf != state) return true;

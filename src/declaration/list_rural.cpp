@@ -113,7 +113,8 @@ bool DeclarationLists::rural_rule(Editing& e, CellPhase p, Cell& c) {
       return (whole(c.value) >= 1 && whole(c.value) <= 6) || refuse(property_code_lines());
     case CellRule::rural_share:
       return std::get<Decimal>(c.value) <= 100 ||
-             refuse({std::string("Confira a participação digitada. Não pode ser mais que 100%!"_cp)});
+             refuse({std::string(
+                 "Confira a participação digitada. Não pode ser mais que 100%!"_cp)});
     case CellRule::rural_condition:
       return valid_condition(whole(c.value)) || refuse(condition_lines());
     case CellRule::rural_status:
@@ -137,8 +138,9 @@ bool DeclarationLists::rural_rule(Editing& e, CellPhase p, Cell& c) {
 
 void DeclarationLists::post_status(Editing& e, int64_t status) {
   const Status& s = kStatuses[status];
-  if (!s_.messages.ask({std::string("Lança essa "_cp) + cp850::from_utf8(s.name) + " no livro caixa?"}))
-    return;
+  const std::string question =
+      std::string("Lança essa "_cp) + cp850::from_utf8(s.name) + " no livro caixa?";
+  if (!s_.messages.ask({question})) return;
   ui::Value date = Date();
   ui::MensArgs args;
   args.var = &date;

@@ -187,7 +187,8 @@ void DeclarationLists::join_description(Editing& e) {
     return;
   on_row(e);
   const std::size_t width = static_cast<std::size_t>(e.table.field(c.field).width);
-  std::string joined = std::string(text::trim(e.table.get_text(c.field))) + " " + buffer_text(clip_);
+  const std::string joined =
+      std::string(text::trim(e.table.get_text(c.field))) + " " + buffer_text(clip_);
   store(e, c, text::pad_right(joined.substr(0, width), width));
 }
 

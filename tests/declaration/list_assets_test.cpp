@@ -220,7 +220,8 @@ TEST_F(PropertyWindowTest, EscInTheWindowKeepsTheCodeAndStoresNoAddress) {
 TEST_F(PropertyWindowTest, ARegisteredPropertyTakesItsRegistry) {
   open();
   watch();
-  run(5, 51, property("S") + "120.5<Enter>X<Enter>S" + "CARTORIO 1<Enter>M-77<Enter>L-2<Enter>N<Esc>");
+  run(5, 51, property("S") + "120.5<Enter>X<Enter>S" +
+                 "CARTORIO 1<Enter>M-77<Enter>L-2<Enter>N<Esc>");
   EXPECT_TRUE(saw("Informe com S (sim) se a unidade de medida do imóvel é M2"));
   EXPECT_THAT(rows(4, {"AREAIMO", "UNIDADE", "CARTORIO", "MATRICU", "LIVRORG"}),
               ElementsAre("0.0||||", "120.5|S|CARTORIO 1|M-77|L-2"));

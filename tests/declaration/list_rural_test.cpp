@@ -70,9 +70,9 @@ TEST_F(RuralListsTest, ThePropertyCellsTakeOnlyTheirCodes) {
 
 TEST(RuralCodes, TheRefusalTextsKeepTheirLines) {
   EXPECT_THAT(property_code_lines(),
-              ElementsAre("1 - P.Único/Posseiro"_cp, "2 - Condomino       ", "3 - Parceiro        ",
-                          "4 - Arrendatário    "_cp, "5 - Prop.Comum Casal", "6 - Outros          ",
-                          "DIGITE UM DOS NROS."));
+              ElementsAre("1 - P.Único/Posseiro"_cp, "2 - Condomino       ",
+                          "3 - Parceiro        ", "4 - Arrendatário    "_cp,
+                          "5 - Prop.Comum Casal", "6 - Outros          ", "DIGITE UM DOS NROS."));
   EXPECT_EQ(condition_lines().size(), 10u);
   EXPECT_EQ(condition_lines().back(), "      DIGITE UM DOS NUMEROS ACIMA         ");
   for (int c = 0; c <= 10; ++c) EXPECT_EQ(valid_condition(c), c != 8 && c != 10) << c;

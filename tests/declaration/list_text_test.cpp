@@ -22,7 +22,8 @@ TEST(PastedText, IsCutIntoLinesAndNotesIntoPieces) {
   } cases[] = {{130, {60, 60, 10}}, {60, {60}}, {61, {60, 1}}, {0, {0}}};
   for (const Case& c : cases) {
     std::vector<std::size_t> sizes;
-    for (const std::string& p : note_pieces(std::string(c.length, 'x'), 60)) sizes.push_back(p.size());
+    for (const std::string& p : note_pieces(std::string(c.length, 'x'), 60))
+      sizes.push_back(p.size());
     EXPECT_EQ(sizes, c.pieces) << c.length;
   }
 }
