@@ -37,7 +37,7 @@ void type_income_row(Tmux& t) {
   t.keys("'EMPRESA ABC' Enter Right 50000 Enter Right Right 4321,09");
   ASSERT_TRUE(t.wait_for("4.321,09")) << t.screen();
   t.keys("Right Right Right 11222333000181 Enter");
-  ASSERT_TRUE(t.wait_for("11222333000181")) << t.screen();
+  ASSERT_TRUE(t.wait_for("11.222.333/0001-81")) << t.screen();  // stored formatted
   // The screen's totals follow the list.
   ASSERT_TRUE(t.wait_for("50.000,00")) << t.screen();
 }
@@ -58,9 +58,7 @@ TEST_F(TmuxTest, AnIncomeRowTypedInTheListIsSavedAndComputed) {
   const std::string rows = income_rows(folder);
   EXPECT_NE(rows.find(std::string(kCpf) + ",J,EMPRESA ABC,"), std::string::npos) << rows;
   EXPECT_NE(rows.find(",50000.00,"), std::string::npos) << rows;
-  EXPECT_TRUE(rows.find("11.222.333/0001-81") != std::string::npos ||
-              rows.find("11222333000181") != std::string::npos)
-      << rows;
+  EXPECT_NE(rows.find("11.222.333/0001-81"), std::string::npos) << rows;
   const std::string lines = kaprix("calc --folder '" + folder + "' " + kCpf);
   EXPECT_NE(lines.find("I13_01=50000.00\n"), std::string::npos) << lines;
 }
