@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -13,7 +14,8 @@
 namespace kx::declaration {
 namespace {
 
-constexpr int kIncome = 2, kPeople = 3, kPayments = 6, kGains = 7, kCosts = 8, kMonthly = 12;
+constexpr int kIncome = 2, kPeople = 3, kPayments = 6, kGains = 7, kCosts = 8, kMonthly = 12,
+              kShares = 20;
 constexpr int kVariableIncome = 4;  // TIPO_BEM of variable-income items
 
 std::string text_of(const dbf::RecordView& r, std::string_view field) {
@@ -130,7 +132,7 @@ PersonData find_person_data(OpenDeclaration& d, const std::string& cpf) {
 }
 
 void delete_person(OpenDeclaration& d, const PersonDeletion& what) {
-  CopyChange change(d, {kIncome, kPeople, kPayments, kGains, kCosts, kMonthly});
+  CopyChange change(d, {kIncome, kPeople, kPayments, kGains, kCosts, kMonthly, kShares});
   dbf::Table& people = d.copy(kPeople);
   std::vector<uint32_t> rows;
   std::vector<int> given;
@@ -168,9 +170,27 @@ void delete_person(OpenDeclaration& d, const PersonDeletion& what) {
   people.go_to(what.record);
   people.delete_record();
   change_step();
+  // Each heir's shares of the assets (by name and CPF/CNPJ) follow the heir's new number; the
+  // shares of the heir deleted go with the heir.
+  std::map<std::pair<std::string, std::string>, int> heirs;
   int number = 0;
-  for (uint32_t recno : rows)
-    if (recno != what.record) set(people, recno, "NRODEPEN", ++number);
+  for (uint32_t recno : rows) {
+    if (recno == what.record) continue;
+    set(people, recno, "NRODEPEN", ++number);
+    heirs[{std::string(text::trim(people.get_text("NOMEDEPEN"))),
+           std::string(text::trim(people.get_text("CPFHERDE")))}] = number;
+  }
+  dbf::Table& shares = d.copy(kShares);
+  std::vector<std::pair<uint32_t, int>> numbered;
+  std::vector<uint32_t> orphans;
+  shares.scan([&](uint32_t recno, const dbf::RecordView& r) {
+    const auto heir = heirs.find({text_of(r, "NOMEDEPEN"), text_of(r, "CPFHERDE")});
+    if (heir == heirs.end()) orphans.push_back(recno);
+    else if (heir->second != number_of(r, "NRODEPEN")) numbered.emplace_back(recno, heir->second);
+    return true;
+  });
+  for (const auto& [recno, n] : numbered) set(shares, recno, "NRODEPEN", n);
+  erase(shares, orphans);
   change.commit();
 }
 

@@ -28,8 +28,9 @@ struct PersonDeletion {
   bool data = false;      // the rows of the person's CPF go too (those of find_person_data)
   bool payments = false;  // the person's payments go too
 };
-// Deletes the person and numbers the persons left 1..n in table order; the payments follow
-// their persons' new numbers (payment_person_after).
+// Deletes the person and numbers the persons left 1..n in table order; the payments and the
+// heirs' shares of assets follow their persons' new numbers (payment_person_after), the
+// deleted heir's shares go.
 void delete_person(OpenDeclaration& d, const PersonDeletion& what);
 
 // The CPF of the person in row `record` becomes `cpf` (digits), and with it the rows that named

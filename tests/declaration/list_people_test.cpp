@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "declaration/person_rules.h"
 #include "people_fixture.h"
 
@@ -200,6 +202,21 @@ TEST_F(PeopleTest, AnHeirsDeletionKeepsThePaymentsOnTheirPersons) {
   EXPECT_TRUE(saw("Confirma a Exclusão desse Herdeiro?"));
   EXPECT_THAT(rows(3, {"NOMEDEPEN", "NRODEPEN"}), ElementsAre("ANA|1"));
   EXPECT_THAT(rows(6, {"I6_1", "I6_6"}), ElementsAre("DA ANA|1"));
+}
+
+// An heir deleted takes his shares of the assets; the other heir's shares follow his new number.
+TEST_F(PeopleTest, AnHeirsDeletionTakesHisSharesOfTheAssets) {
+  for (const auto& [name, id, n] : {std::tuple{"HERDEIRO A", "11.222.333/0001-81", "1"},
+                                    std::tuple{"HERDEIRO B", "111.444.777-35", "2"}}) {
+    add(3, {{"CPF", kTaxpayer}, {"NOMEDEPEN", name}, {"CODIDEPEN", "100"}, {"CPFHERDE", id},
+            {"NRODEPEN", n}});
+    add(20, {{"CPF", kTaxpayer}, {"REFEREN", "1"}, {"NOMEDEPEN", name}, {"CPFHERDE", id},
+             {"NRODEPEN", n}, {"PERCENT", n == std::string("1") ? "60" : "40"}});
+  }
+  open();
+  run(4, 45, "<Del>s<Esc>");
+  EXPECT_THAT(rows(3, {"NOMEDEPEN", "NRODEPEN"}), ElementsAre("HERDEIRO B|1"));
+  EXPECT_THAT(rows(20, {"NOMEDEPEN", "NRODEPEN", "PERCENT"}), ElementsAre("HERDEIRO B|1|40.00"));
 }
 
 class PersonDataTest : public PeopleTest {
