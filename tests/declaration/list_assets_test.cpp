@@ -22,16 +22,6 @@ class AssetListsTest : public ListsTest {
               {"I7_2", description}, {"I7_4", value}});
     }
   }
-  static std::string right(int n) {
-    std::string keys;
-    for (int i = 0; i < n; ++i) keys += "<Right>";
-    return keys;
-  }
-  static std::string down(int n) {
-    std::string keys;
-    for (int i = 0; i < n; ++i) keys += "<Down>";
-    return keys;
-  }
   void forget() { seen_.clear(); }
 };
 
@@ -70,7 +60,7 @@ TEST_F(AssetListsTest, TheCellRulesKeepOrChangeTheValueAndSaySo) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     forget();
-    run(5, 51, (c.table == 5 ? "<Tab>" : "") + down(i) + c.keys + "<Esc>");
+    run(5, 51, (c.table == 5 ? "<Tab>" : "") + moves("<Down>", i) + c.keys + "<Esc>");
     const std::vector<std::string> kept = rows(c.table, {c.field});
     EXPECT_EQ(kept.at(static_cast<std::size_t>(i)), c.kept);
     if (c.said) {

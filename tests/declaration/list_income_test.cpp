@@ -14,13 +14,6 @@ constexpr const char* kChild = "52998224725";
 constexpr const char* kParent = "39053344705";
 constexpr const char* kRecipient = "12345678909";
 
-// `n` presses of the right arrow.
-std::string right(int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += "<Right>";
-  return out;
-}
-
 // A titular born on `birth` with the nature code `codat`; a child (code 21), a parent (code 11)
 // and an alimony recipient in Brazil as persons; the income rows before the list opens.
 struct Declared {

@@ -14,12 +14,6 @@ constexpr const char* kChild = "52998224725";
 constexpr const char* kInBrazil = "12345678909";
 constexpr const char* kAbroad = "98765432100";
 
-std::string right(int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += "<Right>";
-  return out;
-}
-
 class PaymentListTest : public ListsTest {
  protected:
   // Persons: 1 a child, 2 an alimony recipient in Brazil (99), 3 one abroad (98).

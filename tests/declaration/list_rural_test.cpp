@@ -23,11 +23,6 @@ class RuralListsTest : public ListsTest {
     fx.h.type(keys);
     return lists.EDITA(n, ListArea{}, scope);
   }
-  static std::string moves(const char* key, int n) {
-    std::string keys;
-    for (int i = 0; i < n; ++i) keys += key;
-    return keys;
-  }
   void forget() { seen_.clear(); }
 };
 

@@ -9,6 +9,14 @@
 
 namespace kx::declaration::testing {
 
+// `key` typed n times ("<Down>", "<Right>").
+inline std::string moves(const char* key, int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += key;
+  return keys;
+}
+inline std::string right(int n) { return moves("<Right>", n); }
+
 class ListsTest : public ScreensTest {
  protected:
   ListsTest() {
