@@ -77,6 +77,19 @@ bool DeclarationLists::people_rule(Editing& e, CellPhase p, Cell& c) {
       const ui::IdCheck check = ui::VAL_CPF(typed, false);
       if (!check.message.empty()) s_.messages.AVISOSN(check.message, 0);
       if (!check.ok) return false;
+      // A CPF names one person of the declaration: the rows of two would be one person's.
+      const std::string digits = cpf_digits(typed);
+      const uint32_t current = on_row(e) ? static_cast<uint32_t>(e.browser.row_bookmark()) : 0;
+      bool taken = !digits.empty() && digits == cpf_digits(d().cpf());
+      e.table.scan([&](uint32_t recno, const dbf::RecordView& r) {
+        taken = taken || (!digits.empty() && recno != current &&
+                          cpf_digits(r.text(*r.schema().find("CPFDEPEN"))) == digits);
+        return !taken;
+      });
+      if (taken) {
+        s_.messages.AVISOSN({std::string("Esse CPF já é do contribuinte ou de outra pessoa."_cp)}, 0);
+        return false;
+      }
       // The rows naming the person by the old CPF take the new one in the same change.
       if (on_row(e))
         change_person_cpf(d(), static_cast<uint32_t>(e.browser.row_bookmark()), cpf_digits(typed));

@@ -145,6 +145,20 @@ TEST_F(PeopleTest, PersonCpfAndHeirIdAreChecked) {
   EXPECT_THAT(rows(3, {"CPFDEPEN"}), ElementsAre(kAna));
 }
 
+// A CPF is one person's: the taxpayer's or another person's is refused.
+TEST_F(PeopleTest, ACpfOfAnotherPersonIsRefused) {
+  person("ANA", 21, kAna, 1);
+  person("FILHO", 21, "", 2);
+  open();
+  watch();
+  for (const std::string& cpf : {kAna, kTaxpayer}) {
+    seen_.clear();
+    run(4, 41, "<Down>" + std::string(kToCpf) + cpf + "<Enter><Esc><Esc>");
+    EXPECT_TRUE(saw("Esse CPF já é do contribuinte ou de outra pessoa.")) << cpf;
+  }
+  EXPECT_THAT(rows(3, {"NOMEDEPEN", "CPFDEPEN"}), ElementsAre("ANA|" + kAna, "FILHO|"));
+}
+
 TEST_F(PeopleTest, AnHeirsIdIsStoredFormatted) {
   person("HERDEIRO", 100);
   person("HERDEIRA", 100);
