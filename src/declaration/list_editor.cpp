@@ -6,6 +6,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/copy_change.h"
+#include "declaration/list_box.h"
 #include "declaration/list_editing.h"
 #include "declaration/list_view.h"
 #include "entry/form_screen.h"
@@ -78,39 +79,6 @@ void put(dbf::Table& t, std::string_view field, const ui::Value& v) {
   else t.set_logical(field, std::get<bool>(v));
 }
 
-// A box around `r` in `attr`.
-void box(ui::Screen& screen, ui::Rect r, unsigned char attr) {
-  const std::string_view chars = ui::kBoxChars;  // ┌─┐│┘─└│
-  for (int x = r.left + 1; x < r.right; ++x) {
-    screen.put(r.top, x, {static_cast<unsigned char>(chars[1]), attr});
-    screen.put(r.bottom, x, {static_cast<unsigned char>(chars[5]), attr});
-  }
-  for (int y = r.top + 1; y < r.bottom; ++y) {
-    screen.put(y, r.left, {static_cast<unsigned char>(chars[7]), attr});
-    screen.put(y, r.right, {static_cast<unsigned char>(chars[3]), attr});
-  }
-  screen.put(r.top, r.left, {static_cast<unsigned char>(chars[0]), attr});
-  screen.put(r.top, r.right, {static_cast<unsigned char>(chars[2]), attr});
-  screen.put(r.bottom, r.right, {static_cast<unsigned char>(chars[4]), attr});
-  screen.put(r.bottom, r.left, {static_cast<unsigned char>(chars[6]), attr});
-}
-
-// A framed list's own window: a layer over its rectangle, closed with the list.
-class ListWindow {
- public:
-  ListWindow(ui::Screen& screen, ui::Rect r, unsigned char attr) : screen_(screen) {
-    layer_ = screen.open_bare_layer(r, {' ', attr});
-    box(screen, r, attr);
-  }
-  ~ListWindow() { screen_.close_layer(layer_); }
-  ListWindow(const ListWindow&) = delete;
-  ListWindow& operator=(const ListWindow&) = delete;
-
- private:
-  ui::Screen& screen_;
-  int layer_;
-};
-
 }  // namespace
 
 DeclarationLists::DeclarationLists(entry::Session& s, DeclarationEditor& editor,
@@ -173,12 +141,12 @@ int DeclarationLists::EDITA(int n, const ListArea& area, const ListScope& scope)
 
   // A list of a screen is drawn in the screen's area; one with a window of its own in its window.
   const bool own_window = area.rows.empty() || def->window.frame == 6;
-  std::optional<ListWindow> window;
+  std::optional<Box> window;  // closed with the list
   ui::Rect rect = area.rows;
   if (own_window) {
     ui::Rect w = def->window.rect;
     if (def->window.frame == 1 || def->window.frame == 2) --w.bottom;
-    window.emplace(s_.screen, w, ui::BrowseColours{}.frame);
+    window.emplace(s_.screen, w, std::vector<std::string>{}, ui::BrowseColours{}.frame);
     rect = {w.top + 1, w.left + 1, w.bottom - 1, w.right - 1};
   }
   Editing e(s_.screen, *def, scope, *table, std::move(columns), rows_of(def->rows, scope), rect);
