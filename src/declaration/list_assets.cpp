@@ -106,11 +106,11 @@ bool DeclarationLists::asset_rule(Editing& e, CellPhase p, Cell& c) {
         return true;
       }
       if (p != CellPhase::valid || is_zero(c.value)) return true;
-      lookup_.emplace(s_, v());
+      Lookup lookup(s_, v());
       const CodeTable& table = rule == CellRule::asset_code ? kAssetCodes
                                : rule == CellRule::debt_code ? kDebtCodes
                                                              : kAssetCountries;
-      const std::optional<ui::Value> code = checked_code(s_, *lookup_, table, c.value);
+      const std::optional<ui::Value> code = checked_code(lookup, table, c.value);
       if (!code) return false;
       c.value = *code;
       return true;
@@ -244,9 +244,9 @@ void DeclarationLists::property(Editing& e) {
       if (k == key::kEsc || k == key::kReadKilled || s_.frame.read_killed()) break;
       const std::string answer = as_text(value);
       if (f.field == "MUNICIMO" && !answer.empty()) {
-        lookup_.emplace(s_, v());
+        Lookup lookup(s_, v());
         ui::Value& state = values[place_of("UFIMO")];
-        const std::optional<Town> town = checked_town(s_, *lookup_, answer, as_text(state));
+        const std::optional<Town> town = checked_town(lookup, answer, as_text(state));
         if (!town) continue;
         value = town->name;
         town_code = town->code;

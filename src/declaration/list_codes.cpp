@@ -36,8 +36,9 @@ std::optional<std::string> code_description(entry::Session& s, const CodeTable& 
   return found;
 }
 
-std::optional<ui::Value> checked_code(entry::Session& s, Lookup& lookup, const CodeTable& t,
+std::optional<ui::Value> checked_code(Lookup& lookup, const CodeTable& t,
                                       const ui::Value& typed) {
+  entry::Session& s = lookup.session();
   const int previous = s.workspace.current();
   const std::optional<std::string> description = code_description(s, t, typed);
   s.workspace.select(previous);
@@ -56,9 +57,10 @@ std::optional<ui::Value> checked_code(entry::Session& s, Lookup& lookup, const C
   return choice->value;
 }
 
-std::optional<Town> checked_town(entry::Session& s, Lookup& lookup, std::string_view name,
+std::optional<Town> checked_town(Lookup& lookup, std::string_view name,
                                  std::string_view state) {
   constexpr int kTownsTable = 64;
+  entry::Session& s = lookup.session();
   const std::string wanted = cp850::upper(text::trim(name));
   std::optional<Town> found;
   store::Access a = s.access();

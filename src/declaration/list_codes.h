@@ -39,7 +39,7 @@ std::optional<std::string> code_description(entry::Session& s, const CodeTable& 
 // A code typed in a cell: a known code shows its description in a box and is kept; an unknown
 // one opens the table's list, and the code picked is given (nullopt: the list was left with Esc).
 // The table current before is current again.
-std::optional<ui::Value> checked_code(entry::Session& s, Lookup& lookup, const CodeTable& t,
+std::optional<ui::Value> checked_code(Lookup& lookup, const CodeTable& t,
                                       const ui::Value& typed);
 
 struct Town {
@@ -48,7 +48,7 @@ struct Town {
 // The municipality typed for a property (VEESTADO kind 2): its row of the municipality table with
 // that name (upper case) and, when `state` is given, that state; otherwise the table's list, and
 // the municipality picked (nullopt: the list was left with Esc).
-std::optional<Town> checked_town(entry::Session& s, Lookup& lookup, std::string_view name,
+std::optional<Town> checked_town(Lookup& lookup, std::string_view name,
                                  std::string_view state);
 
 }  // namespace kx::declaration

@@ -345,7 +345,8 @@ bool DeclarationLists::store(Editing& e, const entry::ListColumn& c, const ui::V
 
 void DeclarationLists::bank(Editing& e) {
   Lookup lookup(s_, v());
-  LookupRequest request{"I1_2", on_row(e) ? entry::field_value(e.table, "I1_2") : ui::Value(std::string())};
+  LookupRequest request{"I1_2", on_row(e) ? entry::field_value(e.table, "I1_2")
+                                          : ui::Value(std::string())};
   const std::optional<LookupChoice> choice = lookup.GERAL(request);
   if (!choice || choice->row.empty()) return;
   const uint32_t recno =

@@ -142,7 +142,6 @@ class DeclarationLists {
   DeclarationEditor& editor_;
   DeclarationScreens& screens_;
   std::function<OpenDeclaration*()> open_;
-  std::optional<Lookup> lookup_;
   ui::Value clip_;            // CLIPTEX
   std::string lines_;         // the lines of Alt-Up for the clipboard
   uint32_t picked_ = 0;       // the remembered entry taken back with Ctrl-Enter

@@ -88,7 +88,7 @@ bool DeclarationLists::payment_rule(Editing& e, CellPhase p, Cell& c) {
           return true;
         }
         Lookup lookup(s_, v());
-        const std::optional<ui::Value> known = checked_code(s_, lookup, kPaymentCodes, c.value);
+        const std::optional<ui::Value> known = checked_code(lookup, kPaymentCodes, c.value);
         if (!known) return false;
         c.value = *known;
         return true;

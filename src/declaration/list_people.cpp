@@ -48,8 +48,8 @@ bool DeclarationLists::people_rule(Editing& e, CellPhase p, Cell& c) {
   if (p != CellPhase::valid) return true;
   switch (c.column.rule) {
     case CellRule::dependency_code: {
-      lookup_.emplace(s_, v());
-      const std::optional<ui::Value> code = checked_code(s_, *lookup_, kRelationCodes, c.value);
+      Lookup lookup(s_, v());
+      const std::optional<ui::Value> code = checked_code(lookup, kRelationCodes, c.value);
       if (!code) return false;
       c.value = *code;
       return true;

@@ -69,7 +69,7 @@ bool DeclarationLists::remembered_rule(Editing&, CellPhase p, Cell& c) {
     return true;
   }
   Lookup lookup(s_, v());
-  const std::optional<ui::Value> code = checked_code(s_, lookup, kRememberedPaymentCodes, c.value);
+  const std::optional<ui::Value> code = checked_code(lookup, kRememberedPaymentCodes, c.value);
   if (!code) return false;
   c.value = *code;
   return true;

@@ -122,11 +122,11 @@ bool DeclarationLists::rural_rule(Editing& e, CellPhase p, Cell& c) {
     case CellRule::rural_country:
     case CellRule::rural_asset_code: {
       if (blank(c.value)) return true;
-      lookup_.emplace(s_, v());
+      Lookup lookup(s_, v());
       const CodeTable& table = rule == CellRule::rural_asset_code ? kRuralAssetCodes
                                : c.column.field == "CODPAIS"      ? kPropertyCountries
                                                                   : kRuralAssetCountries;
-      const std::optional<ui::Value> code = checked_code(s_, *lookup_, table, c.value);
+      const std::optional<ui::Value> code = checked_code(lookup, table, c.value);
       if (!code) return false;
       c.value = *code;
       return true;

@@ -224,7 +224,8 @@ void store_row_results(dbf::Table& income, dbf::Table& payments, const tax::Resu
   };
   each_row(income, r.income, [&](dbf::Table& t, const tax::IncomeOut& out) {
     bool changed = set(t, "I1_20", out.I1_20);
-    for (int m = 1; m <= 12; ++m) changed = set(t, "I1_4" + text::strzero(m, 2), out.I1_4m[m - 1]) || changed;
+    for (int m = 1; m <= 12; ++m)
+      changed = set(t, "I1_4" + text::strzero(m, 2), out.I1_4m[m - 1]) || changed;
     return changed;
   });
   each_row(payments, r.payments,
