@@ -112,7 +112,8 @@ bool Table::Impl::ahead_entry(AheadEntry& out) {
       if (!ipos) ipos = KeyOrder::Position{o.key_of(RecordView(header.schema, buf)), recno};
       // Entries past the count (appends not yet counted) are passed over, as settle() does.
       while (ahead_entries.empty()) {
-        std::vector<KeyOrder::Position> run = o.next_run(ahead_end ? *ahead_end : *ipos, kAheadEntries);
+        std::vector<KeyOrder::Position> run =
+            o.next_run(ahead_end ? *ahead_end : *ipos, kAheadEntries);
         if (run.empty()) break;
         for (KeyOrder::Position& p : run) {
           if (p.recno >= 1 && (p.recno <= header.record_count || p.recno <= count())) {
