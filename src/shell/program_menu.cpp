@@ -9,6 +9,7 @@
 #include "shell/password.h"
 #include "store/access.h"
 #include "store/reorg.h"
+#include "utility/check_screen.h"
 
 namespace kx::shell {
 namespace {
@@ -33,6 +34,7 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   ops.declaration_entry = [this](std::string_view) {
     declaration::run_declaration_command(s_, [this] { folder_dialog(s_); });
   };
+  ops.check = [this] { utility::check_command(s_, [this] { folder_dialog(s_); }); };
   ops.select_area = [this](int n) { SELAREA(s_, n, home()); };
   ops.update_check = [this](int mode) {
     if (INTER(s_, mode, update_) == UpdateOutcome::chosen) program_->ROTSAIDA(kEndAtOnce);
