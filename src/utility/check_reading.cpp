@@ -5,6 +5,7 @@
 #include "declaration/tax_adapter.h"
 #include "os/path.h"
 #include "store/catalogue.h"
+#include "store/layout.h"
 #include "tax/compute.h"
 
 namespace kx::utility {
@@ -15,11 +16,11 @@ constexpr int kMessageTable = 54;
 constexpr int kSummary = 1, kIncome = 2, kDependants = 3, kAssets = 4, kPayments = 6, kSales = 7,
               kRegistry = 9, kProperties = 16;
 
-std::vector<CheckRow> rows_of(declaration::DeclarationRows& rows, int table) {
-  std::vector<CheckRow> out;
-  rows.visit(table, [&](const dbf::RecordView& r) { out.push_back(check_row(r)); });
-  return out;
-}
+// The tables whose rows the check reads, and where they go.
+const std::pair<int, std::vector<CheckRow> CheckDeclaration::*> kRowTables[] = {
+    {kIncome, &CheckDeclaration::income},   {kDependants, &CheckDeclaration::dependants},
+    {kAssets, &CheckDeclaration::assets},   {kPayments, &CheckDeclaration::payments},
+    {kSales, &CheckDeclaration::sales},     {kProperties, &CheckDeclaration::properties}};
 
 }  // namespace
 
@@ -64,15 +65,28 @@ std::optional<CheckDeclaration> read_check_declaration(declaration::DeclarationR
   if (!input) return std::nullopt;
   CheckDeclaration d;
   for (int single : {kSummary, kRegistry})
-    for (CheckRow& row : rows_of(rows, single))
-      d.values.fields.merge(row.fields);
-  d.income = rows_of(rows, kIncome);
-  d.dependants = rows_of(rows, kDependants);
-  d.assets = rows_of(rows, kAssets);
-  d.payments = rows_of(rows, kPayments);
-  d.sales = rows_of(rows, kSales);
-  d.properties = rows_of(rows, kProperties);
+    rows.visit(single, [&](const dbf::RecordView& r) { d.values.fields.merge(check_row(r).fields); });
+  for (const auto& [n, member] : kRowTables)
+    rows.visit(n, [&, member = member](const dbf::RecordView& r) {
+      (d.*member).push_back(check_row(r));
+    });
   d.result = tax::compute(*input, context);
+  return d;
+}
+
+CheckDeclaration read_open_declaration(declaration::OpenDeclaration& open) {
+  CheckDeclaration d;
+  d.result = open.recompute().result;
+  for (int single : {kSummary, kRegistry}) {
+    const dbf::Schema& s = store::declaration_layout(single);
+    const std::string row = open.values().write(s, std::string(s.record_length(), ' '));
+    d.values.fields.merge(check_row(dbf::RecordView(s, row)).fields);
+  }
+  for (const auto& [n, member] : kRowTables)
+    open.copy(n).scan([&, member = member](uint32_t, const dbf::RecordView& r) {
+      (d.*member).push_back(check_row(r));
+      return true;
+    });
   return d;
 }
 

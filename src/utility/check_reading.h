@@ -9,6 +9,7 @@
 #include "base/clock.h"
 #include "dbf/schema.h"
 #include "declaration/declaration_rows.h"
+#include "declaration/open_declaration.h"
 #include "tax/input.h"
 #include "utility/check_declaration.h"
 
@@ -31,5 +32,8 @@ CheckRow check_row(const dbf::RecordView& record);
 // Throws DecimalOverflow as tax::compute.
 std::optional<CheckDeclaration> read_check_declaration(declaration::DeclarationRows& rows,
                                                        const tax::Context& context);
+
+// The declaration open in the editor, as its values and working copies hold it, recomputed.
+CheckDeclaration read_open_declaration(declaration::OpenDeclaration& d);
 
 }  // namespace kx::utility

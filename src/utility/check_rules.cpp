@@ -473,4 +473,27 @@ std::vector<CheckFinding> check_declaration(const CheckDeclaration& d,
   return out;
 }
 
+std::vector<std::string> check_message(const std::vector<CheckFinding>& findings, int mode) {
+  if (mode == 3) return {};
+  if (findings.empty()) return {std::string("Declaraçção OK e pronta para transferir"_cp)};
+  if (mode != 2) return {};
+  std::array<bool, 3> grades{};
+  for (const Finding& f : findings) grades[static_cast<int>(f.grade) - 1] = true;
+  const int kinds = grades[0] + grades[1] + grades[2];
+  std::array<std::string_view, 2> lines;
+  if (kinds > 1)
+    lines = {"Atenção! O programa localizou alguns erros que devem"_cp,
+             "ser conferidos. Veja a relação na tela 11(F11)     "_cp};
+  else if (grades[0])
+    lines = {"Atençção! Essa declaraçção tem erro que não irá passar no programa da"_cp,
+             "Receita. Corrija-o antes de enviar. Veja a relação na tela 11(F11)"_cp};
+  else if (grades[1])
+    lines = {"Atençção! Declaraçção com problemas embora passe no programa da"_cp,
+             "Receita. Confira a relaçção na tela 11 (F11) antes de enviar."_cp};
+  else
+    lines = {"Atenção! Há algum item que pode ser erro de digitação. Ela passará"_cp,
+             "no programa da Receita, mas convéÚm ver a relação na tela 11 (F11)"_cp};
+  return {std::string(lines[0]), std::string(lines[1])};
+}
+
 }  // namespace kx::utility

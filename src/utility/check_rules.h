@@ -38,4 +38,9 @@ struct CheckFinding : Finding {
 std::vector<CheckFinding> check_declaration(const CheckDeclaration& d,
                                             const CheckMessages& messages);
 
+// The message after a check in `mode` (1 command 13, 2 asked for on the declaration's screens,
+// 3 quiet): the ready one without findings in modes 1 and 2; in mode 2 with findings the one of
+// their grades; otherwise none (CP850 lines).
+std::vector<std::string> check_message(const std::vector<CheckFinding>& findings, int mode);
+
 }  // namespace kx::utility

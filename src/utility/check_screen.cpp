@@ -20,41 +20,41 @@ namespace kx::utility {
 
 namespace {
 
-constexpr int kLineRow = 19, kGroupColumn = 15;
+constexpr int kDialogLineRow = 19, kScreenLineRow = 22, kGroupColumn = 15;
 constexpr std::array<int, 3> kCountColumns = {42, 53, 65};  // errors, dangers, attentions
 constexpr std::string_view kChecking =
     "Conferindo !!                       Erro     Perigo     Atenção"_cp;
 constexpr std::string_view kChecked = "Conferido.  Resultado =======>  ";
-constexpr std::string_view kReady = "Declaraçção OK e pronta para transferir"_cp;
 
 // The "Conferindo !!" line of the dialog: the group being checked and the counts so far.
 class CheckLine {
  public:
-  explicit CheckLine(entry::Session& s)
-      : s_(s), attr_(ui::standard_colour(s.colours.CORNORM)) {
-    s_.screen.write(kLineRow, 2, kChecking, attr_);
+  CheckLine(entry::Session& s, int row)
+      : s_(s), row_(row), attr_(ui::standard_colour(s.colours.CORNORM)) {
+    s_.screen.write(row_, 2, kChecking, attr_);
   }
-  void group(int g) { s_.screen.write(kLineRow, kGroupColumn, kCheckGroups[g], attr_); }
-  void count(Grade g) {
-    const int i = static_cast<int>(g) - 1;
-    ++counts_[i];
+  // The groups named in turn as their findings are counted.
+  void show(const std::vector<CheckFinding>& findings) {
+    for (int g = 0; g < static_cast<int>(kCheckGroups.size()); ++g) {
+      s_.screen.write(row_, kGroupColumn, kCheckGroups[g], attr_);
+      for (const CheckFinding& f : findings)
+        if (f.group == g) ++counts_[static_cast<int>(f.grade) - 1];
+      show_counts();
+    }
+    s_.screen.write(row_, 2, text::pad_right(kChecked, kChecking.size()), attr_);
     show_counts();
   }
-  void done() {
-    s_.screen.write(kLineRow, 2, text::pad_right(kChecked, kChecking.size()), attr_);
-    show_counts();
-  }
-  int total() const { return counts_[0] + counts_[1] + counts_[2]; }
 
  private:
   void show_counts() {
     for (int i = 0; i < 3; ++i)
-      s_.screen.write(kLineRow, kCountColumns[i], text::pad_left(std::to_string(counts_[i]), 2),
+      s_.screen.write(row_, kCountColumns[i], text::pad_left(std::to_string(counts_[i]), 2),
                       attr_);
     s_.screen.flush();
   }
 
   entry::Session& s_;
+  int row_;
   unsigned char attr_;
   std::array<int, 3> counts_{};
 };
@@ -63,10 +63,10 @@ std::string fs(const std::string& settings_folder) {
   return store::fs_path(text::rtrim(settings_folder));
 }
 
-// The declaration checked and its notes stored; false when it could not be read or stored
-// (told).
-bool check_and_store(entry::Session& s, const std::string& cpf, CheckLine& line,
-                     std::vector<Note>& notes) {
+// The declaration of `cpf` in the work folder checked, its notes stored; nullopt when it could
+// not be read or its notes not stored (told).
+std::optional<std::vector<CheckFinding>> check_and_store(entry::Session& s, const std::string& cpf,
+                                                         CheckLine& line) {
   const std::string folder = fs(s.globals.LOCARQ), program = fs(s.globals.ARQDEF);
   const CheckMessages messages = read_check_messages(program, s.clock);
   std::optional<CheckDeclaration> d;
@@ -75,13 +75,9 @@ bool check_and_store(entry::Session& s, const std::string& cpf, CheckLine& line,
     declaration::FolderRows rows(work, cpf);
     d = read_check_declaration(rows, declaration::tax_context({s.clock, program}));
   }
-  if (!d) return false;
-  const std::vector<CheckFinding> findings = check_declaration(*d, messages);
-  for (int g = 0; g < static_cast<int>(kCheckGroups.size()); ++g) {
-    line.group(g);
-    for (const CheckFinding& f : findings)
-      if (f.group == g) line.count(f.grade);
-  }
+  if (!d) return std::nullopt;
+  std::vector<CheckFinding> findings = check_declaration(*d, messages);
+  line.show(findings);
   dbf::Table table = declaration::open_declaration_table(folder, kNotesTable,
                                                          dbf::OpenMode::shared, s.clock);
   store::Access a = s.access();
@@ -89,39 +85,59 @@ bool check_and_store(entry::Session& s, const std::string& cpf, CheckLine& line,
                            [&a] { return a.op.escape_pressed(); }};
   if (!store_check_notes(table, cpf, {findings.begin(), findings.end()}, wait)) {
     s.messages.tell({std::string(store::kRecordNotSaved)});
-    return false;
+    return std::nullopt;
   }
-  notes = notes_of(table, cpf);
-  return true;
+  return findings;
 }
+
+void tell(entry::Session& s, const std::vector<std::string>& lines) {
+  if (!lines.empty()) s.messages.tell(lines);
+}
+
+const char kNoMessages[] = "Tabela de mensagens LisErro não encontrada.";
 
 }  // namespace
 
 void CONFERE(entry::Session& s, const std::string& cpf) {
   const std::string name = std::string(text::rtrim(s.globals.NOMECONTR)).substr(0, 30);
   s.frame.LDLGSHOW(1, 6, 21, 70, std::string("Conferência da declaração de "_cp) + name);
-  CheckLine line(s);
-  std::vector<Note> notes;
-  bool checked = false;
+  CheckLine line(s, kDialogLineRow);
+  std::optional<std::vector<CheckFinding>> findings;
   try {
-    checked = check_and_store(s, cpf, line, notes);
+    findings = check_and_store(s, cpf, line);
   } catch (const MessagesMissing&) {
-    s.messages.tell({std::string("Tabela de mensagens LisErro não encontrada.  "_cp)});
+    s.messages.tell({cp850::from_utf8(kNoMessages)});
   }
-  if (checked) {
-    line.done();
-    if (line.total() == 0) {
-      s.messages.tell({std::string(kReady)});
-    } else {
-      std::vector<std::string> texts;
-      for (const Note& n : notes) texts.push_back(text::pad_right(n.text, kNoteWidth));
-      ui::PickList list(s.screen, ui::Rect{2, 2, 17, 63}, texts,
-                        ui::standard_colour(s.colours.CORNORM),
-                        ui::standard_colour(s.colours.CORSELE));
-      list.run();
-    }
+  if (findings && findings->empty()) {
+    tell(s, check_message(*findings, 1));
+  } else if (findings) {
+    std::vector<std::string> texts;
+    const std::string folder = fs(s.globals.LOCARQ);
+    dbf::Table table = declaration::open_declaration_table(folder, kNotesTable,
+                                                           dbf::OpenMode::read_only, s.clock);
+    for (const Note& n : notes_of(table, cpf)) texts.push_back(text::pad_right(n.text, kNoteWidth));
+    ui::PickList list(s.screen, ui::Rect{2, 2, 17, 63}, texts,
+                      ui::standard_colour(s.colours.CORNORM),
+                      ui::standard_colour(s.colours.CORSELE));
+    list.run();
   }
   s.frame.LDLGCLOSE();
+}
+
+std::vector<CheckFinding> CONFERE(entry::Session& s, declaration::OpenDeclaration& d, int mode) {
+  CheckLine line(s, kScreenLineRow);
+  std::vector<CheckFinding> findings;
+  try {
+    const CheckMessages messages = read_check_messages(fs(s.globals.ARQDEF), s.clock);
+    findings = check_declaration(read_open_declaration(d), messages);
+  } catch (const MessagesMissing&) {
+    s.messages.tell({cp850::from_utf8(kNoMessages)});
+    return {};
+  }
+  line.show(findings);
+  store_check_notes_in_copy(d.copy(kNotesTable), d.cpf(), {findings.begin(), findings.end()});
+  tell(s, check_message(findings, mode));
+  return findings;
 }
 
 void check_command(entry::Session& s, std::function<void()> choose_folder) {

@@ -405,6 +405,47 @@ TEST(CheckRules, FindingsTakeGradeAndPageOfTheirMessageAndACodeWithoutMessageIsA
   EXPECT_EQ(bare[0].page, 0);
 }
 
+TEST(CheckRules, TheMessageAfterACheckFollowsTheModeAndTheGradesFound) {
+  const auto found = [](std::initializer_list<Grade> grades) {
+    std::vector<CheckFinding> out;
+    for (Grade g : grades) {
+      CheckFinding f;
+      f.grade = g;
+      out.push_back(f);
+    }
+    return out;
+  };
+  const std::string ready = "Declaraçção OK e pronta para transferir";
+  const struct {
+    std::vector<CheckFinding> findings;
+    int mode;
+    std::vector<std::string> lines;  // UTF-8
+  } cases[] = {
+      {{}, 1, {ready}},
+      {{}, 2, {ready}},
+      {{}, 3, {}},
+      {found({Grade::error}), 1, {}},
+      {found({Grade::error, Grade::attention}), 3, {}},
+      {found({Grade::attention, Grade::danger}), 2,
+       {"Atenção! O programa localizou alguns erros que devem",
+        "ser conferidos. Veja a relação na tela 11(F11)     "}},
+      {found({Grade::error, Grade::error}), 2,
+       {"Atençção! Essa declaraçção tem erro que não irá passar no programa da",
+        "Receita. Corrija-o antes de enviar. Veja a relação na tela 11(F11)"}},
+      {found({Grade::danger}), 2,
+       {"Atençção! Declaraçção com problemas embora passe no programa da",
+        "Receita. Confira a relaçção na tela 11 (F11) antes de enviar."}},
+      {found({Grade::attention}), 2,
+       {"Atenção! Há algum item que pode ser erro de digitação. Ela passará",
+        "no programa da Receita, mas convéÚm ver a relação na tela 11 (F11)"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    for (const std::string& line : check_message(c.findings, c.mode)) got.push_back(cp850::to_utf8(line));
+    EXPECT_EQ(got, c.lines) << "mode " << c.mode << ", " << c.findings.size() << " findings";
+  }
+}
+
 TEST(CheckRules, RulesRunInSixGroupsInOrder) {
   int group = 0;
   for (const CheckRule& r : check_rules()) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../declaration/taxpayer_fixture.h"
+#include "base/text.h"
+#include "declaration/open_declaration.h"
 #include "store/access.h"
 #include "utility/check_notes.h"
 #include "utility/check_screen.h"
@@ -78,6 +80,42 @@ TEST_F(CheckScreen, FindingsAreCountedByGradeStoredAndListed) {
   EXPECT_EQ(n[2].code, 61);
   EXPECT_EQ(n[3].code, 8);
   EXPECT_EQ(n[4].code, 34);
+}
+
+// Modes 2 and 3 check the declaration open in the editor: its working copies as they stand.
+TEST_F(CheckScreen, TheOpenDeclarationIsCheckedIntoTheWorkingCopyOfItsNotes) {
+  add_resident("52998224725", "ZELIA PRADO", {{"RECIBOANT", ""}});
+  add_row(f.workspace.table(11), {{"CPF", "52998224725"}, {"OBSERV", "Ligar para o cliente"}});
+  declaration::OpenDeclaration d(f.session.access(), "OPERADOR");
+  ASSERT_TRUE(d.INIC_VAR("52998224725", declaration::Origin::existing, 13)) << d.reason();
+  const auto copy_notes = [&d] {
+    std::vector<std::pair<int, std::string>> out;
+    d.copy(11).scan([&](uint32_t, const dbf::RecordView& r) {
+      out.emplace_back(static_cast<int>(r.number(*r.schema().find("CODERR")).to_int()),
+                       std::string(text::rtrim(r.text(*r.schema().find("OBSERV")))));
+      return true;
+    });
+    return out;
+  };
+  // Quiet: no message, the line on the screen's last row.
+  f.h.type("");
+  EXPECT_EQ(CONFERE(f.session, d, 3).size(), 1u);
+  EXPECT_NE(f.h.dump().find("Conferido.  Resultado =======>           0          0           1"),
+            std::string::npos) << f.h.dump();
+  const std::vector<std::pair<int, std::string>> expected = {
+      {0, "Ligar para o cliente"},
+      {99, separator_note().text},
+      {54, "Falta o numero do recibo da declaracao de 2014"}};
+  EXPECT_EQ(copy_notes(), expected);
+  // Asked for: the message of attentions only; the findings replaced, not added.
+  f.h.type("<Enter>");
+  CONFERE(f.session, d, 2);
+  EXPECT_TRUE(f.h.terminal.script_done());
+  EXPECT_TRUE(seen("no programa da Receita, mas convéÚm ver a relação na tela 11 (F11)"));
+  EXPECT_EQ(copy_notes(), expected);
+  // The folder's notes are the save's business.
+  EXPECT_EQ(notes("52998224725").size(), 1u);
+  d.close();
 }
 
 TEST_F(CheckScreen, EscInTheCpfWindowChecksNothing) {
