@@ -25,7 +25,6 @@ struct CheckArgs {
 };
 
 const char kUsage[] = "uso: kaprix check --folder PASTA [--write] [CPF...]\n";
-const std::string kReady = "Declaraçção OK e pronta para transferir";
 
 std::optional<CheckArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
   CheckArgs a;
@@ -94,7 +93,7 @@ class Checker {
       for (const CheckFinding& f : findings)
         out_ << cpf << ' ' << f.code << ' ' << static_cast<int>(f.grade) << ' '
              << cp850::to_utf8(f.text) << '\n';
-      if (findings.empty()) out_ << cpf << " OK " << kReady << '\n';
+      if (findings.empty()) out_ << cpf << " OK " << cp850::to_utf8(check_message({}, 1)[0]) << '\n';
       count(findings, totals);
     } catch (const declaration::StoreError& e) {
       fail(cpf, cp850::to_utf8(e.what()));

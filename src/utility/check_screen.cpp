@@ -26,7 +26,8 @@ constexpr std::string_view kChecking =
     "Conferindo !!                       Erro     Perigo     Atenção"_cp;
 constexpr std::string_view kChecked = "Conferido.  Resultado =======>  ";
 
-// The "Conferindo !!" line of the dialog: the group being checked and the counts so far.
+// The "Conferindo !!" line (in the dialog, or on the declaration's screen): the group being
+// checked and the counts so far, then the result.
 class CheckLine {
  public:
   CheckLine(entry::Session& s, int row)
