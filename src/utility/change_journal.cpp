@@ -325,12 +325,20 @@ bool roll_forward(store::Access& a) {
   const std::string journal = journal_of(a);
   const std::optional<std::string> text = read_journal(journal);
   if (!text) return false;
-  const Change c = parse_journal(*text);
-  if (const auto why = finish(a, c, journal)) {
-    a.op.message_box({cp("Não foi possível concluir ") + c.what + ":", *why});
+  std::string what = cp("uma alteração deste terminal");
+  try {
+    const Change c = parse_journal(*text);
+    what = c.what;
+    if (const auto why = finish(a, c, journal)) {
+      a.op.message_box({cp("Não foi possível concluir ") + what + ":", *why});
+      return true;
+    }
+  } catch (const std::exception& e) {
+    // The journal stays: nothing else is changed until it can be finished.
+    a.op.message_box({cp("Não foi possível concluir ") + what + ":", e.what()});
     return true;
   }
-  a.op.message_box({cp("Foi concluída ") + c.what + ",", cp("interrompida antes do fim.")});
+  a.op.message_box({cp("Foi concluída ") + what + ",", cp("interrompida antes do fim.")});
   return true;
 }
 

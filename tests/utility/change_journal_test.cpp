@@ -181,5 +181,19 @@ TEST_F(ChangeJournalTest, AnUnfinishedChangeIsFinishedBeforeTheNextOne) {
   EXPECT_NE(op.boxes()[0].find(kAna), std::string::npos);
 }
 
+// A journal that cannot be written is kept and told; no other change runs meanwhile, so no
+// taxpayer it holds can be changed under it.
+TEST_F(ChangeJournalTest, AJournalThatCannotBeFinishedBlocksFurtherChanges) {
+  add_taxpayer("A", kAna, "ANA");
+  os::replace_file(journal_path(aux(), "07"), "KXMV1\n3:abc9:");
+  store::Access a = access();
+  EXPECT_TRUE(roll_forward(a));
+  EXPECT_TRUE(journal_left());
+  const auto why = commit(a, transfer_change(a, folder("A"), folder("B"), kAna, Scope::all, true));
+  ASSERT_TRUE(why.has_value());
+  EXPECT_TRUE(picture("B", kAna).empty());
+  EXPECT_FALSE(picture("A", kAna).empty());
+}
+
 }  // namespace
 }  // namespace kx::utility::testing
