@@ -3,6 +3,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "store/folder.h"
+#include "ui/colour.h"
 
 namespace kx::utility {
 
@@ -25,6 +26,15 @@ bool commit_told(entry::Session& s, const Change& c, const std::string& name) {
                         cp850::from_utf8(" ficaram como estavam:"),
                     *why});
   return false;
+}
+
+void draw_progress(entry::Session& s, int cells) {
+  constexpr int kRow = 20, kColumn = 19, kCells = 45;
+  constexpr unsigned char kCell = 0xB0;  // "░"
+  const unsigned char attr = ui::standard_colour(s.colours.COR_SAY);
+  for (int i = 0; i < kCells; ++i)
+    s.screen.put(kRow, kColumn + i, {i < cells ? kCell : static_cast<unsigned char>(' '), attr});
+  s.screen.flush();
 }
 
 std::string current_folder(const entry::Session& s) {

@@ -23,6 +23,9 @@ bool may_change_here(entry::Session& s, const std::string& folder, const std::st
 // taxpayer, and gives false.
 bool commit_told(entry::Session& s, const Change& c, const std::string& name);
 
+// The progress bar of the CPF window: `cells` of its 45 cells filled with "░".
+void draw_progress(entry::Session& s, int cells);
+
 // The work folder of the settings as a file-system path.
 std::string current_folder(const entry::Session& s);
 

@@ -88,12 +88,16 @@ void EXCLUI(entry::Session& s, int mode, std::string_view title) {
     return;
   const std::string folder = current_folder(s);
   const Deletion kind = mode == 2 ? Deletion::rural : Deletion::whole;
+  int done = 0;
   for (const Taxpayer& t : marked) {
+    ++done;
     if (!may_change_here(s, folder, t.cpf, t.name)) continue;
     declaration::MOSTR_PAG(s, t.cpf, t.name);
+    draw_progress(s, 45 * (done - 1) / static_cast<int>(marked.size()));
     s.op.show_message(cp(kind == Deletion::whole ? "Excluindo os dados..."
                                                  : "Excluindo os dados da Atividade Rural..."));
     commit_told(s, deletion_change(a, folder, t.cpf, kind), t.name);
+    draw_progress(s, 45 * done / static_cast<int>(marked.size()));
   }
   s.op.clear_message();
   s.workspace.table(kRegistry).go_top();

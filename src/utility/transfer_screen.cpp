@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,7 +135,9 @@ bool transfer_declarations(entry::Session& s, const std::string& origin,
                    ui::standard_colour(s.colours.COR_SAY));
     if (!may_change_here(s, from, r.cpf, r.name) || !may_change_here(s, to, r.cpf, r.name))
       continue;
-    commit_told(s, transfer_change(a, from, to, r.cpf, scope, moving), r.name);
+    draw_progress(s, 0);
+    if (commit_told(s, transfer_change(a, from, to, r.cpf, scope, moving), r.name))
+      draw_progress(s, std::min(45, 3 * static_cast<int>(scope_tables(scope).size())));
   }
   s.op.clear_message();
   if (s.op.ask({"Muda para a nova Pasta?"}) && switch_folder && switch_folder(destination)) {
