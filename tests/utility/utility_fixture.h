@@ -1,0 +1,46 @@
+// A running program for the maintenance commands: the session fixture with every screen the
+// operator saw before a key kept, and helpers that make work folders with declaration tables.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "../support/session_fixture.h"
+#include "os/path.h"
+#include "store/catalogue.h"
+#include "store/folder.h"
+
+namespace kx::testing {
+
+class UtilityFixture : public SessionFixture {
+ public:
+  UtilityFixture() {
+    h.terminal.on_key = [this](const ui::Event&) { seen += h.terminal.dump(); };
+  }
+
+  // Whether the screen showed `utf8` before some key.
+  bool saw(std::string_view utf8) const { return seen.find(utf8) != std::string::npos; }
+
+  // A new folder under the fixture's temporary folder.
+  std::string folder(const std::string& name) {
+    const std::string f = tmp / name;
+    std::filesystem::create_directories(f);
+    return f;
+  }
+  // A file of `bytes` in `folder`.
+  static void write_file(const std::string& folder, const std::string& name,
+                         const std::string& bytes = "x") {
+    std::FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  // The declaration tables IMP01..IMPnn15.DBF of a folder as empty files.
+  static void table_files(const std::string& folder, int count) {
+    for (int n = 1; n <= count; ++n)
+      write_file(folder, "IMP" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "15.DBF");
+  }
+
+  std::string seen;  // UTF-8 dumps of the screen before every key
+};
+
+}  // namespace kx::testing
