@@ -9,6 +9,7 @@
 #include "shell/password.h"
 #include "store/access.h"
 #include "store/reorg.h"
+#include "utility/plain_copy.h"
 
 namespace kx::shell {
 namespace {
@@ -52,6 +53,13 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   };
   ops.password_set = [this](std::string_view password) {
     set_password(s_.globals.ARQDEF, s_.globals.NUSU, password);
+  };
+  // The plain copies; the compressed backups are not available yet.
+  ops.backup = [this](int code, int argument) {
+    if (code == 71) return utility::FAZ_COPIA(s_, argument);
+    if (code == 74) return utility::TRAZ_COPIA(s_, argument);
+    s_.messages.tell({std::string(ui::kNotAvailable)});
+    return false;
   };
   if (more) more(ops);
   return ops;

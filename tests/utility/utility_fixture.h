@@ -6,6 +6,9 @@
 #include <string>
 
 #include "../support/session_fixture.h"
+#include "dbf/table.h"
+#include "declaration/work_folder.h"
+#include "store/layout.h"
 #include "os/path.h"
 #include "store/catalogue.h"
 #include "store/folder.h"
@@ -38,6 +41,33 @@ class UtilityFixture : public SessionFixture {
   static void table_files(const std::string& folder, int count) {
     for (int n = 1; n <= count; ++n)
       write_file(folder, "IMP" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "15.DBF");
+  }
+
+  // The twenty declaration tables in `folder` with their index files, the registry holding one
+  // taxpayer `cpf`.
+  void declaration_tables(const std::string& folder, const std::string& cpf) {
+    for (int n = 1; n <= store::kDeclarationTables; ++n) {
+      const std::string file = folder + "/" + store::declaration_table_name(n) + ".DBF";
+      dbf::Table::create(file, store::declaration_layout(n));
+      dbf::Table t =
+          declaration::open_declaration_table(folder, n, dbf::OpenMode::exclusive, h.clock);
+      if (n == 9) {
+        t.append_blank();
+        t.set_text("CPF", cpf);
+        t.set_text("NOMECONTR", "CONTRIBUINTE " + cpf);
+      }
+      t.close();
+    }
+  }
+  // The CPFs of the registry of `folder`, read as another program would.
+  std::string registry_cpfs(const std::string& folder) {
+    dbf::Table t = dbf::Table::open(folder + "/IMP0915.DBF", {dbf::OpenMode::read_only}, h.clock);
+    std::string out;
+    for (t.go_top(); !t.eof(); t.skip()) out += t.get_text("CPF") + ";";
+    return out;
+  }
+  static bool exists(const std::string& folder, const std::string& name) {
+    return os::find_nocase(folder + "/" + name).has_value();
   }
 
   std::string seen;  // UTF-8 dumps of the screen before every key
