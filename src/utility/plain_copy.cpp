@@ -78,13 +78,17 @@ bool has_tables(const std::string& folder) {
   return !os::list_folder(store::fs_path(folder), "IMP??15.DBF").empty();
 }
 
-bool copy_tables_out(entry::Session& s, const FolderPair& f, const std::function<void()>& step) {
+bool copy_tables_out(entry::Session& s, const FolderPair& f, const CopyHooks& hooks) {
   if (has_tables(f.destination) &&
       !s.op.ask({"A pasta " + f.destination,
                  std::string("já tem dados do KAPRIX. Substitui os dados dessa pasta?"_cp)}))
     return false;
   close_tables(s);
-  int64_t free = os::free_space(store::fs_path(f.destination));
+  const auto free_space = [&] {
+    const std::string folder = store::fs_path(f.destination);
+    return hooks.free_space ? hooks.free_space(folder) : os::free_space(folder);
+  };
+  int64_t free = free_space();
   int64_t total = 0;
   HeldTables held;
   held.copy.folder = store::fs_path(f.destination);
@@ -107,7 +111,7 @@ bool copy_tables_out(entry::Session& s, const FolderPair& f, const std::function
       const ui::Value answer = s.messages.MENS(
           12, "Espaço insuficente no Disco. (T)roque ou (A)bandona"_cp, {20, 'C', 1, "TA"});
       if (std::get<std::string>(answer) != "T") return false;
-      free = os::free_space(store::fs_path(f.destination));
+      free = free_space();
     }
     s.op.show_message("Copiando para " + f.destination + " o arquivo " + name);
     for (const std::string& file : files)
@@ -116,12 +120,12 @@ bool copy_tables_out(entry::Session& s, const FolderPair& f, const std::function
     for (const std::string& index : index_names(n, s.globals.NUSU))
       held.copy.stale.push_back(index);
   }
-  copy_whole(held.copy, step);
+  copy_whole(held.copy, hooks.step);
   s.op.clear_message();
   return true;
 }
 
-bool copy_tables_back(entry::Session& s, const FolderPair& f, const std::function<void()>& step) {
+bool copy_tables_back(entry::Session& s, const FolderPair& f, const CopyHooks& hooks) {
   if (!has_tables(f.origin)) {
     s.op.message_box({"O " + f.origin + std::string(" não contém dados do KAPRIX"_cp)});
     return false;
@@ -149,7 +153,7 @@ bool copy_tables_back(entry::Session& s, const FolderPair& f, const std::functio
     for (const std::string& index : index_names(n, s.globals.NUSU))
       held.copy.stale.push_back(index);
   }
-  copy_whole(held.copy, step);
+  copy_whole(held.copy, hooks.step);
   held.tables.clear();
   s.op.clear_message();
   // The index files dropped are built again before anyone opens the tables.
@@ -191,20 +195,20 @@ int COPI_RECEITA(entry::Session& s, const std::string& from, const std::string& 
   return static_cast<int>(names.size());
 }
 
-bool FAZ_COPIA(entry::Session& s, int kind, const std::function<void()>& step) {
+bool FAZ_COPIA(entry::Session& s, int kind, const CopyHooks& hooks) {
   const auto folders =
       TRANOME(s, kind == 1 ? FolderDialogMode::backup : FolderDialogMode::backup_official);
   if (!folders) return false;
   if (kind != 1) return COPI_RECEITA(s, folders->origin, folders->destination) > 0;
-  return copy_tables_out(s, *folders, step);
+  return copy_tables_out(s, *folders, hooks);
 }
 
-bool TRAZ_COPIA(entry::Session& s, int kind, const std::function<void()>& step) {
+bool TRAZ_COPIA(entry::Session& s, int kind, const CopyHooks& hooks) {
   const auto folders =
       TRANOME(s, kind == 1 ? FolderDialogMode::restore : FolderDialogMode::restore_official);
   if (!folders) return false;
   if (kind != 1) return COPI_RECEITA(s, folders->origin, folders->destination) > 0;
-  return copy_tables_back(s, *folders, step);
+  return copy_tables_back(s, *folders, hooks);
 }
 
 }  // namespace kx::utility

@@ -6,6 +6,7 @@
 // target's index files, which the next open rebuilds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,15 +25,22 @@ std::string copied_message(int count);
 // there is told too. The number of files copied.
 int COPI_RECEITA(entry::Session& s, const std::string& from, const std::string& to);
 
+// What a run of the copies can be given instead of the real thing: a call between the steps of
+// the replacement, and the free space of a folder (empty: what the file system says).
+struct CopyHooks {
+  std::function<void()> step;
+  std::function<int64_t(const std::string& folder)> free_space;
+};
+
 // FAZ_COPIA(kind): the folder dialog, then kind 1 the declaration tables of the origin to the
 // destination (asking before replacing tables the destination has), any other kind the official
-// program's files. False when abandoned or not finished. `step` is called between the steps of
-// the replacement.
-bool FAZ_COPIA(entry::Session& s, int kind, const std::function<void()>& step = {});
+// program's files. A table that does not fit the destination's free space asks "(T)roque ou
+// (A)bandona". False when abandoned or not finished.
+bool FAZ_COPIA(entry::Session& s, int kind, const CopyHooks& hooks = {});
 
 // TRAZ_COPIA(kind): the folder dialog, then kind 1 the tables of a copy back into the destination
 // folder (every table there checked for use first), followed by the start-up check; any other
 // kind the official program's files. False when abandoned or not finished.
-bool TRAZ_COPIA(entry::Session& s, int kind, const std::function<void()>& step = {});
+bool TRAZ_COPIA(entry::Session& s, int kind, const CopyHooks& hooks = {});
 
 }  // namespace kx::utility

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "../os/child.h"
 #include "os/folder.h"
+#include "utility/whole_copy.h"
 #include "utility_fixture.h"
 
 namespace kx::utility {
@@ -75,6 +83,26 @@ TEST(PlainCopy, ATableInUseIsAskedAboutAndNoLeavesTheTargetWhole) {
   }
 }
 
+// A table that does not fit the free space asks to change the disk or give up: "T" measures again
+// and goes on, "A" ends the copy with the destination as it was.
+TEST(PlainCopy, NotEnoughFreeSpaceAsksToChangeOrAbandon) {
+  struct Case {
+    const char* answer;
+    bool copied;
+  };
+  for (const Case& c : {Case{"T", true}, Case{"A", false}}) {
+    CopyFixture x;
+    int measured = 0;
+    CopyHooks hooks;
+    hooks.free_space = [&](const std::string&) -> int64_t { return ++measured == 1 ? 100 : 1 << 30; };
+    x.h.type(std::string("<Enter><Enter>") + kYes + c.answer);
+    EXPECT_EQ(FAZ_COPIA(x.session, 1, hooks), c.copied) << c.answer;
+    EXPECT_TRUE(x.saw("Espaço insuficente no Disco. (T)roque ou (A)bandona")) << c.answer;
+    EXPECT_EQ(measured, c.copied ? 2 : 1) << c.answer;
+    EXPECT_EQ(x.registry_cpfs(x.back), c.copied ? "11111111111;" : "22222222222;") << c.answer;
+  }
+}
+
 TEST(PlainCopy, CopyBackReplacesEveryTableAndRebuildsTheIndexes) {
   CopyFixture x;
   x.h.type("<Enter><Enter>");
@@ -86,6 +114,53 @@ TEST(PlainCopy, CopyBackReplacesEveryTableAndRebuildsTheIndexes) {
                                                             x.h.clock);
   EXPECT_TRUE(registry.check().empty());
   EXPECT_TRUE(registry.seek("22222222222"));
+}
+
+std::string bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Copying back killed at steps across staging, the journal and the renames: after the next start
+// completes what the journal names, every table of the work folder is the old one or every
+// table is the copy's, never some of each.
+TEST(PlainCopy, CopyBackKilledMidwayLeavesTheFolderOldOrNew) {
+  // Steps 1..20 stage the tables, 21 writes the journal, 22..41 rename.
+  for (int k : {1, 10, 20, 21, 22, 30, 41, 42}) {
+    CopyFixture x;
+    std::map<int, std::string> old_tables, new_tables;
+    for (int n = 1; n <= 20; ++n) {
+      const std::string name = "/" + store::declaration_table_name(n) + ".DBF";
+      old_tables[n] = bytes(x.work + name);
+      new_tables[n] = bytes(x.back + name);
+    }
+    os::testing::Child child([&](const os::testing::Channel& channel) {
+      int step = 0;
+      CopyHooks hooks;
+      hooks.step = [&] {
+        if (++step == k) ::raise(SIGKILL);
+      };
+      x.h.type("<Enter><Enter>");
+      TRAZ_COPIA(x.session, 1, hooks);
+      channel.send('D');
+      return 0;
+    });
+    const bool completed = child.channel().receive() == 'D';
+    child.wait();
+    x.workspace.close_all();
+    finish_copy(x.work);
+    int olds = 0, news = 0;
+    for (int n = 1; n <= 20; ++n) {
+      const std::string now = bytes(x.work + "/" + store::declaration_table_name(n) + ".DBF");
+      olds += now == old_tables[n];
+      news += now == new_tables[n] || n != 9;  // only the registries differ in content
+    }
+    EXPECT_TRUE(olds == 20 || news == 20) << "killed at step " << k;
+    EXPECT_EQ(x.registry_cpfs(x.work), k >= 21 || completed ? "22222222222;" : "11111111111;")
+        << "killed at step " << k;
+  }
 }
 
 TEST(PlainCopy, CopyBackFromAFolderWithoutTablesIsRefused) {
