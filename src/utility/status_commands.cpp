@@ -101,6 +101,7 @@ void adjustment_list(entry::Session& s) {
     for (const auto& [k, o] : kOrders) {
       if (key != k) continue;
       t.set_order(o);
+      b.first_row();
       b.refresh();
       return false;
     }

@@ -189,22 +189,37 @@ TEST(Status, CodesAreAddedAndDeleted) {
   EXPECT_EQ(rows, 4);
 }
 
-// List 52: the status typed in its column is stored in the registry row; the fixed columns are
-// not edited.
-TEST(Status, AdjustmentListEditsTheRegistryRow) {
+// List 52: F1 orders by name; the status typed in its column is stored in the registry row of
+// the taxpayer shown, and the description follows the code.
+TEST(Status, AdjustmentListEditsTheRegistryRowInTheOrderChosen) {
   UtilityFixture x;
   const std::string work = x.folder("Dados");
   x.declaration_tables(work, "11111111111");
+  {
+    dbf::Table r = declaration::open_declaration_table(work, 9, dbf::OpenMode::exclusive, x.h.clock);
+    r.go_top();
+    r.set_text("NOMECONTR", "ZULU");
+    r.set_number("ESTATUS", Decimal(2));
+    r.append_blank();
+    r.set_text("CPF", "22222222222");
+    r.set_text("NOMECONTR", "ALFA");
+    r.close();
+  }
   x.globals.LOCARQ = work + "/";
   store::Access a = x.session.access();
   ASSERT_TRUE(store::ABERTURA(a, 9));
-  x.h.type("<Enter>X<Right><Right><Right><Enter>07<Esc>");
+  x.h.type("<Enter>X<F1><Right><Right><Right><Enter>01<Esc>");
   MUDA_ESTATUS(x.session, 1);
   EXPECT_TRUE(x.saw("Descrição     St. Cobrar     Tempo(s)"));
+  EXPECT_TRUE(x.saw("111.111.111-11│ZULU                   │Nova"));
+  EXPECT_TRUE(x.saw("222.222.222-22│ALFA                   │Importada"));  // after the change
   dbf::Table& r = x.workspace.table(9);
-  r.go_top();
-  EXPECT_EQ(r.get_number("ESTATUS"), Decimal(7));
-  EXPECT_EQ(r.get_text("CPF"), "11111111111");
+  r.set_order(1);
+  ASSERT_TRUE(r.seek("22222222222"));
+  EXPECT_EQ(r.get_number("ESTATUS"), Decimal(1));
+  ASSERT_TRUE(r.seek("11111111111"));
+  EXPECT_EQ(r.get_number("ESTATUS"), Decimal(2));
+  EXPECT_EQ(x.workspace.held(66), nullptr);
 }
 
 TEST(Status, LockingStatus) {
