@@ -16,8 +16,8 @@ constexpr int kSharedSettings = 43;
 constexpr std::string_view kRateMask = "@EZ 999,999.99";
 
 constexpr std::array<std::string_view, 4> kHints = {
-    "Informe o valor a cobrar por minuto", "Informe o valor a cobrar por KByte de memória usada",
-    "Informe o valor mínimo a cobrar.", "Informe o tempo sem teclar para desligar o relógio"};
+    "Informe o valor a cobrar por minuto", "Informe o valor a cobrar por KByte de memória usada"_cp,
+    "Informe o valor mínimo a cobrar."_cp, "Informe o tempo sem teclar para desligar o relógio"_cp};
 
 void hint(entry::Session& s, int n) {
   const std::string text(MENS_VAL(n));
@@ -27,12 +27,7 @@ void hint(entry::Session& s, int n) {
 }  // namespace
 
 std::string_view MENS_VAL(int n) {
-  static const std::array<std::string, 4> hints = [] {
-    std::array<std::string, 4> out;
-    for (std::size_t i = 0; i < kHints.size(); ++i) out[i] = cp850::from_utf8(kHints[i]);
-    return out;
-  }();
-  return n >= 1 && n <= 4 ? std::string_view(hints[static_cast<std::size_t>(n - 1)]) : "";
+  return n >= 1 && n <= 4 ? kHints[static_cast<std::size_t>(n - 1)] : "";
 }
 
 std::string field_refusal(const dbf::Field& field, const Decimal& value) {

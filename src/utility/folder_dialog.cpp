@@ -7,6 +7,7 @@
 #include "declaration/lookup.h"
 #include "store/folder.h"
 #include "ui/form.h"
+#include "ui/key_bindings.h"
 #include "ui/keys.h"
 #include "ui/windows.h"
 
@@ -25,7 +26,7 @@ struct ModeText {
 };
 
 constexpr std::array<ModeText, 5> kModes{{
-    {FolderDialogMode::transfer, "Transfere Declaração", true},
+    {FolderDialogMode::transfer, "Transfere Declaração"_cp, true},
     {FolderDialogMode::backup, "Faz o Backup", true},
     {FolderDialogMode::restore, "Recupera o Backup", false},
     {FolderDialogMode::backup_official, "Faz o Backup", false},
@@ -113,24 +114,22 @@ std::optional<FolderPair> TRANOME(entry::Session& s, FolderDialogMode mode) {
   };
   form.add({kOriginRow, kFieldCol, &origin, "@S76", {}, folder_rule(origin)});
   form.add({kDestinationRow, kFieldCol, &destination, "@S76", {}, folder_rule(destination)});
-  form.exit_keys().insert(ui::key::f(1));
-
+  // F1: the folder list; the folder chosen fills the field being edited.
   declaration::DeclarationValues none;
+  ui::KeyScope keys(s.frame.keys());
+  keys.set(ui::key::f(1), [&s, &none] {
+    ui::ClipboardField* field = s.frame.editing();
+    if (!field) return;
+    declaration::Lookup lookup(s, none);
+    if (const auto choice = lookup.GERAL3({"M->ORIGEM", field->value()}))
+      field->assign(text::pad_right(std::get<std::string>(choice->value), store::kFolderWidth));
+  });
+
   std::optional<FolderPair> chosen;
   std::size_t field = 0;
   for (;;) {
     form.display();
-    const int k = form.read(field);
-    field = form.current();
-    if (k == ui::key::kEsc) break;
-    if (k == ui::key::f(1)) {
-      declaration::Lookup lookup(s, none);
-      ui::Value& var = field == 0 ? origin : destination;
-      const auto choice = lookup.GERAL3({"M->ORIGEM", var});
-      if (choice)
-        var = text::pad_right(std::get<std::string>(choice->value), store::kFolderWidth);
-      continue;
-    }
+    if (form.read(field) == ui::key::kEsc) break;
     const auto o = typed_folder(s, std::get<std::string>(origin));
     const auto d = typed_folder(s, std::get<std::string>(destination));
     if (!o || !d) {

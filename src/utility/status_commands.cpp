@@ -26,7 +26,7 @@ struct ListColumn {
 // List 52: the three first columns stay and are not edited.
 constexpr std::array<ListColumn, 8> kAdjustment{{{" CPF ", "CPF", "@R 999.999.999-99"},
                                                  {" Nome do Contribuinte ", "NOMECONTR", "@S23"},
-                                                 {"Descrição", "", "@s13"},
+                                                 {"Descrição"_cp, "", "@s13"},
                                                  {"St.", "ESTATUS", "@ 99"},
                                                  {"Cobrar", "VALOREC", "@EZ 999,999.99"},
                                                  {"Tempo(s)", "TEM_USO", "@Ez 999,999"},
@@ -35,13 +35,11 @@ constexpr std::array<ListColumn, 8> kAdjustment{{{" CPF ", "CPF", "@R 999.999.99
 constexpr int kFixed = 3;
 
 constexpr std::array<ListColumn, 2> kCodes{{{"Cod", "COD", "@z 99"},
-                                            {"Descrição", "DESCRICAO", "@s13"}}};
+                                            {"Descrição"_cp, "DESCRICAO", "@s13"}}};
 
 // F1, F2, F3: the registry's orders by name, CPF and status.
 constexpr std::array<std::pair<int, int>, 3> kOrders{
     {{ui::key::f(1), 2}, {ui::key::f(2), 1}, {ui::key::f(3), 3}}};
-
-std::string heading(std::string_view utf8) { return cp850::from_utf8(utf8); }
 
 // Edits the current cell of `browser` in place with its column's mask and writes the value into
 // the row (a new row when the browser is on its blank row) under the row's lock.
@@ -83,7 +81,7 @@ void adjustment_list(entry::Session& s) {
   for (const ListColumn& c : kAdjustment) {
     if (c.field.empty()) {
       ui::BrowseColumn description;
-      description.heading = heading(c.heading);
+      description.heading = std::string(c.heading);
       description.width = 13;
       description.value = [&] {
         return ui::Value(declaration::VE_STAT(lookup, static_cast<int>(t.get_number("ESTATUS").to_int()), 3)
@@ -91,7 +89,7 @@ void adjustment_list(entry::Session& s) {
       };
       browser.columns.push_back(description);
     } else {
-      browser.columns.push_back(rows.column(c.field, heading(c.heading), std::string(c.picture)));
+      browser.columns.push_back(rows.column(c.field, std::string(c.heading), std::string(c.picture)));
     }
   }
   browser.columns[1].width = 23;
@@ -124,7 +122,7 @@ void status_codes(entry::Session& s) {
   entry::TableRows rows(t);
   ui::Browser browser(s.screen, {5, 2, 17, 22}, rows);
   for (const ListColumn& c : kCodes)
-    browser.columns.push_back(rows.column(c.field, heading(c.heading), std::string(c.picture)));
+    browser.columns.push_back(rows.column(c.field, std::string(c.heading), std::string(c.picture)));
   browser.blank_row = true;
   browser.on_key = [&](int key, ui::Browser& b) {
     if (key == ui::key::kEsc) return true;
@@ -155,8 +153,8 @@ void MUDA_ESTATUS(entry::Session& s, int n) {
 }
 
 std::optional<int> locking_status(entry::Session& s, int current) {
-  constexpr std::string_view kPrompt = "Informe o status onde uma declaração passa ser inalteravel:";
-  const std::string prompt = cp850::from_utf8(kPrompt);
+  const std::string prompt(
+      "Informe o status onde uma declaração passa ser inalteravel:"_cp);
   s.frame.LDLGSHOW(0, 0, 5, 65, "Status para travar alteração"_cp);
   const unsigned char attr = ui::standard_colour(s.colours.CORNORM);
   s.screen.write(2, 1, prompt, attr);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "store/access.h"
 #include "utility_fixture.h"
 
 namespace kx::utility {
@@ -116,6 +117,23 @@ TEST(FolderDialog, MissingDestinationIsCreatedOnlyWhenAgreed) {
   x.h.type("<Enter>" + field(fresh) + "S");
   EXPECT_TRUE(TRANOME(x.session, FolderDialogMode::backup));
   EXPECT_TRUE(std::filesystem::is_directory(fresh));
+}
+
+// F1 opens the folder list; the folder chosen fills the field being edited.
+TEST(FolderDialog, F1ChoosesAFolderOfTheList) {
+  UtilityFixture x;
+  const std::string listed = x.folder("Alvo");
+  store::Access a = x.session.access();
+  ASSERT_TRUE(store::ABERTURA(a, 50));
+  dbf::Table& list = x.workspace.table(50);
+  list.append_blank();
+  list.set_text("DIRETOR", listed);
+  list.commit();
+  x.h.type("<Enter><F1><Ctrl-PgUp><Enter><Enter>");
+  const auto got = TRANOME(x.session, FolderDialogMode::transfer);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->destination, listed);
+  EXPECT_TRUE(x.saw("Nome dos diretórios"));
 }
 
 TEST(FolderDialog, TransferChoicesAndScopes) {
