@@ -18,6 +18,7 @@
 #include "ui/entry_field.h"
 #include "ui/keys.h"
 #include "utility/change_journal.h"
+#include "utility/whole_copy.h"
 
 namespace kx::shell {
 namespace {
@@ -198,6 +199,8 @@ bool Program::start() {
     stop();
     return false;
   }
+  // A plain copy killed while it replaced the work folder's tables is completed first.
+  utility::finish_copy(store::fs_path(g.LOCARQ));
   if (!store::ABERTURA(a, 0))
     return refuse({"O programa KAPRIX no terminal " + g.NUSU + std::string(" está em uso"_cp)});
   select_current_folder(s_);

@@ -15,6 +15,12 @@
 #include "utility/copy_screens.h"
 #include "utility/deletion.h"
 #include "utility/deletion_screens.h"
+#include "shell/menu_settings.h"
+#include "utility/fees.h"
+#include "utility/plain_copy.h"
+#include "utility/selic.h"
+#include "utility/status_commands.h"
+#include "utility/table_export.h"
 
 namespace kx::shell {
 namespace {
@@ -67,6 +73,37 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   ops.password_set = [this](std::string_view password) {
     set_password(s_.globals.ARQDEF, s_.globals.NUSU, password);
   };
+  // The plain copies; the compressed backups are not available yet.
+  ops.backup = [this](int code, int argument) {
+    if (code == 71) return utility::FAZ_COPIA(s_, argument);
+    if (code == 74) return utility::TRAZ_COPIA(s_, argument);
+    s_.messages.tell({std::string(ui::kNotAvailable)});
+    return false;
+  };
+  ops.fees = [this] {
+    store::Globals& g = s_.globals;
+    const utility::Fees f = utility::VAL_DECL(s_, {g.VAL_SEG, g.VAL_BYTE, g.VAL_MIN, g.TEMP_DES});
+    g.VAL_SEG = f.VAL_SEG;
+    g.VAL_BYTE = f.VAL_BYTE;
+    g.VAL_MIN = f.VAL_MIN;
+    g.TEMP_DES = f.TEMP_DES;
+    store_settings(s_, kDefineTable, [&](dbf::Table& t) {
+      t.set_number("VAL_SEG", f.VAL_SEG);
+      t.set_number("VAL_BYTE", f.VAL_BYTE);
+      t.set_number("VAL_MIN", f.VAL_MIN);
+      t.set_number("TEMP_DES", Decimal(f.TEMP_DES));
+    });
+  };
+  ops.status = [this](int argument) {
+    if (argument != 3) return utility::MUDA_ESTATUS(s_, argument);
+    if (const auto code = utility::locking_status(s_, s_.globals.STATRAVA)) {
+      s_.globals.STATRAVA = *code;
+      store_settings(s_, kDefineTable,
+                     [&](dbf::Table& t) { t.set_number("STATRAVA", Decimal(*code)); });
+    }
+  };
+  ops.selic = [this] { utility::CAD_UFIR(s_); };
+  ops.export_table = [this](int argument) { utility::EXPORTA(s_, argument); };
   if (more) more(ops);
   return ops;
 }

@@ -33,6 +33,7 @@ struct Globals : Settings {
   // Operator.
   std::string NOMEAG;
   std::string ULT_CPF;
+  std::string DESTINO;  // the destination of the last transfer, proposed again
   bool QUERSEN = false;
   int ULT_TER = 0;
   int ULT_MOD = 1;
