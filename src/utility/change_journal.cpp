@@ -306,10 +306,9 @@ Change parse_journal(std::string_view text) {
 }
 
 std::optional<std::string> commit(store::Access& a, const Change& c) {
-  roll_forward(a);
+  // `c` was read from the tables before an unfinished change was written: it is not written.
+  if (roll_forward(a)) return cp("Uma alteração anterior deste terminal foi concluída antes.");
   const std::string journal = journal_of(a);
-  if (os::find_nocase(journal))
-    return cp("Uma alteração anterior deste terminal ainda não foi concluída.");
   std::map<TargetKey, Target> targets;
   if (auto why = open_targets(a, c, targets)) return why;
   std::filesystem::create_directories(std::filesystem::path(journal).parent_path());

@@ -68,7 +68,8 @@ Change parse_journal(std::string_view text);
 // Writes `c`: opens and locks every table it writes (a table in use that the operator does not
 // wait for, or a lock not obtained, writes nothing and returns why, CP850), writes the journal,
 // runs the steps in order and removes the journal. An unfinished journal of the terminal is
-// finished first. nullopt when written.
+// finished first, and then `c`, read from the tables before, is not written (the commands
+// finish it before they read). nullopt when written.
 std::optional<std::string> commit(store::Access& a, const Change& c);
 
 // Finishes the terminal's unfinished change, telling the operator; false when there was none.

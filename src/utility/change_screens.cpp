@@ -7,6 +7,11 @@
 
 namespace kx::utility {
 
+void finish_unfinished_change(entry::Session& s) {
+  store::Access a = s.access();
+  roll_forward(a);
+}
+
 bool ask_default_no(entry::Session& s, const std::vector<std::string>& lines) {
   return s.frame.message_box(lines, {cp850::from_utf8("Não"), "Sim"}, "Aviso", 1) == 2;
 }

@@ -11,6 +11,9 @@
 
 namespace kx::utility {
 
+// Finishes the terminal's unfinished change (told) before a command reads the tables.
+void finish_unfinished_change(entry::Session& s);
+
 // A yes/no question whose default (Enter, Esc) is No.
 bool ask_default_no(entry::Session& s, const std::vector<std::string>& lines);
 

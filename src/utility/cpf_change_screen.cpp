@@ -10,6 +10,7 @@
 namespace kx::utility {
 
 void MUDA_CPF(entry::Session& s) {
+  finish_unfinished_change(s);
   CpfPairDialog dialog(s, "Muda CPF", "Novo  CPF", false);
   const std::string folder = current_folder(s);
   for (;;) {

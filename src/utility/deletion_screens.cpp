@@ -64,6 +64,7 @@ std::vector<Taxpayer> marked_rows(entry::Session& s, bool rural_only) {
 }  // namespace
 
 void EXCLUI(entry::Session& s, int mode, std::string_view title) {
+  finish_unfinished_change(s);
   if (mode == 3) {
     DES_DELETA(s);
     return;
@@ -104,6 +105,7 @@ void EXCLUI(entry::Session& s, int mode, std::string_view title) {
 }
 
 bool DES_DELETA(entry::Session& s) {
+  finish_unfinished_change(s);
   const std::string folder = current_folder(s);
   const std::vector<std::string> cpfs = deleted_cpfs(folder);
   if (cpfs.empty()) {

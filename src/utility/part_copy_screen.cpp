@@ -28,6 +28,7 @@ void SAI_FORA(entry::Session& s, int kind) {
 }  // namespace
 
 void TRANF_PARTE(entry::Session& s, int n) {
+  finish_unfinished_change(s);
   const Part& p = part(n);
   const std::string folder = current_folder(s);
   PartCopyRequest r{folder, {}, {}, p.number, true};

@@ -172,6 +172,10 @@ TEST_F(ChangeJournalTest, AnUnfinishedChangeIsFinishedBeforeTheNextOne) {
   store::Access a = access();
   const Change first = transfer_change(a, folder("A"), folder("B"), kAna, Scope::all, true);
   os::replace_file(journal_path(aux(), "07"), journal_text(first));
+  // BETO's move, read before ANA's was finished, is not written; read again, it is.
+  EXPECT_NE(commit(a, transfer_change(a, folder("A"), folder("B"), kBeto, Scope::all, true)),
+            std::nullopt);
+  EXPECT_EQ(count("B", 9), 1);
   ASSERT_EQ(commit(a, transfer_change(a, folder("A"), folder("B"), kBeto, Scope::all, true)),
             std::nullopt);
   EXPECT_EQ(picture("B", kAna).size(), 5u);
