@@ -111,7 +111,8 @@ void calc_and_store(WorkFolder& folder, const std::string& cpf, const tax::Conte
       ++totals.skipped;
     } else {
       const tax::Result r = tax::compute(*read_declaration(rows), context);
-      const bool changed = write_results(rows, r);
+      const bool matrices = store_variable_income(folder, cpf, r.variable_income.persons);
+      const bool changed = write_results(rows, r) || matrices;
       outcome = std::string(changed ? "gravada" : "sem alteração") + ", IMPPGRE=" + r.IMPPGRE.str(2);
       ++(changed ? totals.written : totals.unchanged);
     }

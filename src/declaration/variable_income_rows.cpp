@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/text.h"
+#include "store/access_lock.h"
 
 namespace kx::declaration {
 
@@ -64,7 +65,30 @@ struct StorePlan {
 
 // Only the rows of the persons given, of the three markets, are touched; a row of a place the
 // matrices no longer store is deleted (`empty` remove) or left with zero months (keep).
-StorePlan plan(dbf::Table& t, const std::string& cpf, const std::vector<tax::PersonMatrices>& persons,
+// The variable-income rows of `cpf` in `t` with their record numbers: through the CPF index
+// (order 1) in a folder's table, by reading a working copy whole.
+using Stored = std::vector<std::pair<uint32_t, tax::VariableIncomeRow>>;
+
+Stored stored_rows(dbf::Table& t, const std::string& cpf, bool by_index) {
+  Stored out;
+  auto take = [&](uint32_t recno, const dbf::RecordView& view) {
+    if (trimmed(view, "CPF") == cpf && is_variable_income(view))
+      out.push_back({recno, variable_income_row(view)});
+  };
+  if (!by_index) {
+    t.scan([&](uint32_t recno, const dbf::RecordView& view) {
+      take(recno, view);
+      return true;
+    });
+    return out;
+  }
+  t.set_order(1);
+  if (!t.seek(cpf, dbf::SeekMode::prefix)) return out;
+  for (; !t.eof() && text::rtrim(t.get_text("CPF")) == cpf; t.skip()) take(t.recno(), t.record());
+  return out;
+}
+
+StorePlan plan(const Stored& stored, const std::vector<tax::PersonMatrices>& persons,
                EmptyRows empty) {
   std::map<Place, tax::Months> wanted;
   std::set<std::string> people;
@@ -75,18 +99,15 @@ StorePlan plan(dbf::Table& t, const std::string& cpf, const std::vector<tax::Per
   }
   StorePlan p;
   p.append = wanted;
-  t.scan([&](uint32_t recno, const dbf::RecordView& view) {
-    if (trimmed(view, "CPF") != cpf || !is_variable_income(view)) return true;
-    const tax::VariableIncomeRow r = variable_income_row(view);
-    if (!people.count(r.CPF_DEPE) || !tax::market_of(r.DAY_TRADE)) return true;
+  for (const auto& [recno, r] : stored) {
+    if (!people.count(r.CPF_DEPE) || !tax::market_of(r.DAY_TRADE)) continue;
     const Place place{r.CPF_DEPE, r.DAY_TRADE, r.RVAR_NRO};
     const auto it = wanted.find(place);
     const tax::Months months = it == wanted.end() ? tax::Months{} : it->second;
     p.append.erase(place);
     if (it == wanted.end() && empty == EmptyRows::remove) p.remove.push_back(recno);
     else if (r.REC_MES != months) p.rewrite.push_back({recno, months});
-    return true;
-  });
+  }
   return p;
 }
 
@@ -94,13 +115,7 @@ void set_months(dbf::Table& t, const tax::Months& months) {
   for (int m = 1; m <= 12; ++m) t.set_number(month_field(m), months[static_cast<std::size_t>(m - 1)]);
 }
 
-}  // namespace
-
-bool store_variable_income(dbf::Table& t, const std::string& cpf,
-                           const std::vector<tax::PersonMatrices>& persons, EmptyRows empty) {
-  const StorePlan p = plan(t, cpf, persons, empty);
-  if (p.empty()) return false;
-  const std::optional<uint32_t> at = t.eof() ? std::nullopt : std::optional<uint32_t>(t.recno());
+void apply(dbf::Table& t, const std::string& cpf, const StorePlan& p) {
   for (const auto& [recno, months] : p.rewrite) {
     t.go_to(recno);
     set_months(t, months);
@@ -120,7 +135,31 @@ bool store_variable_income(dbf::Table& t, const std::string& cpf,
     set_months(t, months);
     t.commit();
   }
+}
+
+}  // namespace
+
+bool store_variable_income(dbf::Table& t, const std::string& cpf,
+                           const std::vector<tax::PersonMatrices>& persons, EmptyRows empty) {
+  const StorePlan p = plan(stored_rows(t, cpf, false), persons, empty);
+  if (p.empty()) return false;
+  const std::optional<uint32_t> at = t.eof() ? std::nullopt : std::optional<uint32_t>(t.recno());
+  apply(t, cpf, p);
   if (at) t.go_to(*at);
+  return true;
+}
+
+bool store_variable_income(WorkFolder& folder, const std::string& cpf,
+                           const std::vector<tax::PersonMatrices>& persons) {
+  dbf::Table* t = folder.table(kVariableIncomeTable);
+  if (!t || plan(stored_rows(*t, cpf, true), persons, EmptyRows::keep).empty()) return false;
+  if (!t->lock_file({kRecordWaitSeconds * 1000, 250, {}}))
+    throw StoreError(StoreError::Kind::not_locked, std::string(store::kRecordNotSaved));
+  struct Unlock {
+    dbf::Table& t;
+    ~Unlock() { t.unlock_file(); }
+  } unlock{*t};
+  apply(*t, cpf, plan(stored_rows(*t, cpf, true), persons, EmptyRows::keep));
   return true;
 }
 

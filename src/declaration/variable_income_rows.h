@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "declaration/declaration_rows.h"
+#include "declaration/work_folder.h"
 #include "dbf/table.h"
 #include "tax/variable_income.h"
 
@@ -30,6 +31,12 @@ enum class EmptyRows {
 // is left alone, and the current record stays. True when anything was written.
 bool store_variable_income(dbf::Table& t, const std::string& cpf,
                            const std::vector<tax::PersonMatrices>& persons, EmptyRows empty);
+
+// The same into the folder's table 7 (calc --all --write), rows found by the CPF index, zeroed
+// rather than deleted, under the table's file lock (StoreError not_locked when it is not
+// obtained: nothing written). Nothing is locked or written when the rows already hold the values.
+bool store_variable_income(WorkFolder& folder, const std::string& cpf,
+                           const std::vector<tax::PersonMatrices>& persons);
 
 // `RVk.rr.mm=value` for every month of every row with a non-zero month, the titular's matrices
 // first, a dependant's lines ending in "." and the CPF.

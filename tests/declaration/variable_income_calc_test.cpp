@@ -119,5 +119,37 @@ TEST_F(VariableIncomeCalc, AllWriteStoresTheYearlyResults) {
   EXPECT_EQ(summary.get_number("PREJRVA"), "1000"_dec);
 }
 
+// The stored matrices are rewritten from their entered cells: the stale tax to pay of the common
+// matrix is corrected, the day-trade matrix gets the shared rows; a second run writes nothing.
+TEST_F(VariableIncomeCalc, AllWriteStoresBothMatricesOfEachPerson) {
+  declaration();
+  ASSERT_EQ(calc({"--folder", folder(), "--all", "--write"}).status, 0);
+  std::map<std::string, std::string> stored;  // market.row.person -> months with a value
+  {
+    dbf::Table t = open(7);
+    for (t.go_top(); !t.eof(); t.skip()) {
+      if (text::rtrim(t.get_text("CPF")) != cpf || t.get_number("TIPO_BEM") != Decimal(4)) continue;
+      std::string months;
+      for (int m = 1; m <= 12; ++m) {
+        const Decimal v = t.get_number("REC_MES" + text::strzero(m, 2));
+        if (!v.is_zero()) months += text::strzero(m, 2) + ":" + v.str(2) + " ";
+      }
+      stored[std::string(text::trim(t.get_text("DAY_TRADE"))) + "." +
+             text::strzero(static_cast<int>(t.get_number("RVAR_NRO").to_int()), 2) + "." +
+             std::string(text::trim(t.get_text("CPF_DEPE")))] = months;
+    }
+  }
+  EXPECT_EQ(stored["1.27."], "02:240.00 ");
+  EXPECT_EQ(stored["2.27."], "");  // the day-trade matrix stores rows up to 26
+  EXPECT_EQ(stored["2.20."], "02:240.00 ");
+  EXPECT_EQ(stored["1.27." + dependant], "03:90.00 ");
+  EXPECT_EQ(stored["1.21." + dependant], "03:10.00 ");
+  EXPECT_EQ(stored["3.05."], "04:200.00 ");
+  const std::string before = bytes_of(7);
+  const Output again = calc({"--folder", folder(), "--all", "--write"});
+  EXPECT_NE(again.out.find("sem alteração"), std::string::npos) << again.out;
+  EXPECT_EQ(bytes_of(7), before);
+}
+
 }  // namespace
 }  // namespace kx::declaration::testing
