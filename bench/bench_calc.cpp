@@ -12,6 +12,7 @@
 #include "declaration/work_folder.h"
 #include "support.h"
 #include "tax/compute.h"
+#include "variable_income_load.h"
 
 namespace kx::bench {
 namespace {
@@ -137,6 +138,18 @@ void BM_AllWrite(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(w.cpfs.size()));
 }
 BENCHMARK(BM_AllWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One declaration of the generated folder computed bare (0) and with twelve months of variable
+// income in the three markets for the titular and a dependant (1), in the same run.
+void BM_ComputeWithVariableIncome(benchmark::State& state) {
+  WorkFolder folder(generated_folder("CALC", 1000), WorkFolder::Use::read, system_clock());
+  FolderRows rows(folder, folder.cpfs().front());
+  tax::Declaration d = *declaration::read_declaration(rows);
+  if (state.range(0)) add_variable_income_load(d, "52998224725");
+  const tax::Context c = context();
+  for (auto _ : state) benchmark::DoNotOptimize(tax::compute(d, c));
+}
+BENCHMARK(BM_ComputeWithVariableIncome)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace kx::bench

@@ -1,9 +1,11 @@
 // The verb `calc` of kaprix: the results of one declaration, or every declaration of a work
 // folder recomputed and stored.
 //
-//   calc --folder DIR CPF [--model C|S]   one NAME=VALUE line for each field of the summary and
-//                                         then of the registry that the computation sets, then
-//                                         the notices; changes nothing
+//   calc --folder DIR CPF [--model C|S] [--detail]
+//                                         one NAME=VALUE line for each field of the summary and
+//                                         then of the registry that the computation sets, with
+//                                         --detail the computed rows (RVk.rr.mm: variable-income
+//                                         matrices), then the notices; changes nothing
 //   calc --folder DIR --all --write       recomputes and stores every declaration, one line per
 //                                         taxpayer and a total; a declaration open on a terminal
 //                                         is skipped

@@ -8,6 +8,7 @@
 #include "declaration/command_environment.h"
 #include "declaration/copy_change.h"
 #include "declaration/tax_adapter.h"
+#include "declaration/variable_income_rows.h"
 #include "declaration/work_folder.h"
 #include "declaration/working_copies.h"
 #include "declaration/write_back.h"
@@ -632,6 +633,8 @@ const OpenDeclaration::Computation& OpenDeclaration::recompute() {
     if (const auto ref = tax::field(r, f.name))
       std::visit([&](auto* member) { values_.set(f.name, to_value(FieldValue(*member))); }, *ref);
   store_row_results(copy(kIncomeTable), copy(kPaymentsTable), r);
+  store_variable_income(copy(kVariableIncomeTable), cpf_, r.variable_income.persons,
+                        EmptyRows::keep);
   dbf::Table& grid = copy(kMonthlyTable);
   store_grid(grid, r.monthly, cpf_);
   read_first_row(grid, values_);

@@ -1,6 +1,6 @@
-// Screens 8 (capital gains), 9 (variable income) and 12-17 (rural activity). The capital-gain and
-// variable-income modules and the rural computations come with their parts of the program; these
-// screens draw their frames, read the rural result and herd forms and show the stored totals.
+// Screens 8 (capital gains) and 12-17 (rural activity). The capital-gain module and the rural
+// computations come with their parts of the program; these screens draw their frames, read the
+// rural result and herd forms and show the stored totals.
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/dependant_pick.h"
@@ -30,20 +30,6 @@ int DeclarationScreens::capital_gain() {
   Showing showing(*this, f);
   f.draw();
   if (st.OPCIR_1 >= 84 && st.OPCIR_1 <= 86 && !choose_dependant(s_, d())) return key::kEsc;
-  s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
-  return key::kEsc;
-}
-
-int DeclarationScreens::variable_income() {
-  const EditorState& st = editor_.state();
-  if (st.OPCIR_1 >= 94 && st.OPCIR_1 <= 96) {
-    const unsigned char attr = static_cast<unsigned char>(s_.colours.COR_TEL1);
-    s_.screen.write(1, 1, "CPF Dependente", attr);
-    const auto person = choose_dependant(s_, d());
-    if (!person) return key::kEsc;
-    s_.screen.write(1, 17, ui::transform(person->cpf, "@R 999.999.999-99"), attr);
-    s_.screen.write(1, 32, person->name, attr);
-  }
   s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
   return key::kEsc;
 }

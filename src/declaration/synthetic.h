@@ -26,6 +26,10 @@ std::string synthetic_cpf(Random& random);
 // A valid CNPJ in the form "99.999.999/9999-99".
 std::string synthetic_cnpj(Random& random);
 
+// The variable-income rows (table 7) of the titular of `d` and sometimes of one of its
+// dependants: the typed cells of their matrices.
+void synthetic_variable_income(Random& random, SyntheticDeclaration& d);
+
 // One declaration of the taxpayer `cpf`.
 SyntheticDeclaration synthetic_declaration(Random& random, const std::string& cpf);
 

@@ -6,6 +6,7 @@
 #include "store/layout.h"
 #include "tax/compute.h"
 #include "tax/fields.h"
+#include "declaration/variable_income_rows.h"
 
 namespace kx::declaration {
 
@@ -98,6 +99,7 @@ std::optional<tax::Declaration> read_declaration(DeclarationRows& rows) {
   d.debts = read_rows<tax::Debt>(rows, kDebts);
   d.payments = read_rows<tax::PaymentRow>(rows, kPayments);
   d.monthly = read_rows<tax::MonthlyRow>(rows, kMonthly);
+  d.variable_income = read_variable_income(rows);
   bool rural_found = false;
   rows.visit(kRural, [&](const dbf::RecordView& view) {
     const bool same_country = text_of(view, "ATV_BRASIL") == country;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kSummary = 1;
 constexpr int kRegistry = 9;
+constexpr int kVariableIncome = 7;
 const std::string kTerminal = "01";  // the batch commands use no per-terminal file
 
 std::string cp(const std::string& utf8) { return cp850::from_utf8(utf8); }
@@ -56,7 +57,8 @@ WorkFolder::WorkFolder(const std::string& folder, Use use, Clock& clock)
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) throw FolderError(cp("Pasta " + folder + " não encontrada."));
   for (int n = 1; n <= store::kDeclarationTables; ++n) {
-    const bool writes = use == Use::write && (n == kSummary || n == kRegistry);
+    const bool writes =
+        use == Use::write && (n == kSummary || n == kRegistry || n == kVariableIncome);
     try {
       tables_[n] = open_declaration_table(
           folder, n, writes ? dbf::OpenMode::shared : dbf::OpenMode::read_only, clock);

@@ -36,7 +36,7 @@ class WorkFolder {
  public:
   enum class Use {
     read,   // every table read-only: nothing is ever written
-    write,  // the summary (1) and the registry (9) shared, for record-locked writes
+    write,  // the summary (1), the registry (9) and table 7 shared, for locked writes
   };
   // Opens every declaration table present in `folder` with its index files. Throws FolderError
   // when the folder or its registry is missing, dbf::TableError when a table stays in use or is

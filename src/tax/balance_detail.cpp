@@ -110,8 +110,8 @@ const Item kItems[] = {
 
     {W::variable_income, "Lucro no mês "_cp, KX_VALUE(s.months.variable_income[m]), true,
      "Prejuízo no mês "_cp},
-    {W::variable_income, "Total Ganho na Renda Variável"_cp, KX_VALUE(s.d.summary.LUCRRVA)},
-    {W::variable_income, "Total Prejuízo na Renda Variável"_cp, KX_VALUE(s.d.summary.PREJRVA)},
+    {W::variable_income, "Total Ganho na Renda Variável"_cp, KX_VALUE(s.r.variable_income.totals.LUCRRVA)},
+    {W::variable_income, "Total Prejuízo na Renda Variável"_cp, KX_VALUE(s.r.variable_income.totals.PREJRVA)},
 
     // The spouse's parts read as the printed declaration reads them: typed by hand (CONJPAD
     // "S"), line 4C is the tax withheld and 5C the carnê-leão and complementary tax.

@@ -6,6 +6,7 @@
 #include "tax/carne_leao.h"
 #include "tax/spouse.h"
 #include "tax/totals.h"
+#include "tax/variable_income.h"
 
 namespace kx::tax {
 
@@ -43,11 +44,12 @@ Result compute(const Declaration& d, const Context& context) {
   education(d.payments, d.dependants, k, r);
   carne_leao(d, context, r);
   accumulated_income(d, k, r);
+  r.variable_income = variable_income(d.variable_income);
   income_totals(d, r);
 
   spouse(d, r);
   r.I13_46 = d.summary.I13_46;
-  r.I13_47 = d.summary.I13_47;
+  r.I13_47 = r.variable_income.totals.I13_47;
   r.I13_48 = d.summary.I13_48;
   annual_adjustment(d, context, r);
   patrimony(d, r);

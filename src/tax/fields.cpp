@@ -174,6 +174,8 @@ std::optional<FieldRef> field(Result& result, std::string_view name) {
     KX_FIELD(I10_2); KX_FIELD(NREC); KX_FIELD(NTOTBANT1); KX_FIELD(NTOTDANT1);
     KX_FIELD(DF_PAGTO); KX_FIELD(I9_2); KX_FIELD(I9_3); KX_FIELD(I13_1C); KX_FIELD(I13_2C);
     KX_FIELD(I13_3C); KX_FIELD(I13_4C); KX_FIELD(I13_5C);
+    t.add("LUCRRVA", [](Result& r) -> FieldRef { return &r.variable_income.totals.LUCRRVA; });
+    t.add("PREJRVA", [](Result& r) -> FieldRef { return &r.variable_income.totals.PREJRVA; });
     return t;
   }();
   return table.find(result, name);
@@ -192,7 +194,7 @@ const std::vector<std::string>& summary_result_fields() {
     v.push_back("DESPALIM");
     for (int n = 1; n <= 50; ++n) v.push_back("I13_" + text::strzero(n, 2));
     for (const char* name : {"QTD_QUOTA", "CARNEINSS", "CARNEDEPEN", "EMPREST", "DESPDECLA",
-                             "DESPADRAO"})
+                             "DESPADRAO", "LUCRRVA", "PREJRVA"})
       v.push_back(name);
     return v;
   }();

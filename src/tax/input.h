@@ -108,6 +108,14 @@ struct Debt { Decimal I8_3, I8_4, I8_6; };   // table 5
 // Rural result lines (table 15) that the model advice reads.
 struct RuralResult { Decimal I4R_03, I4R_04, I4R_07; };
 
+// A variable-income row (table 7, TIPO_BEM 4): one row of a person's monthly matrix.
+struct VariableIncomeRow {
+  std::string CPF_DEPE;   // blank for the titular
+  int RVAR_NRO = 0;       // the matrix row
+  std::string DAY_TRADE;  // the market: "1" common, "2" day trade, "3" funds
+  Months REC_MES{};       // January .. December
+};
+
 // One month of the SELIC register (table 51): ANOMES "yyyymm" and TJM in percent.
 struct SelicMonth {
   int year = 0, month = 0;
@@ -130,6 +138,7 @@ struct Declaration {
   std::vector<Asset> assets;
   std::vector<Debt> debts;
   RuralResult rural;
+  std::vector<VariableIncomeRow> variable_income;
 };
 
 }  // namespace kx::tax

@@ -11,6 +11,7 @@
 #include "base/decimal.h"
 #include "base/text.h"
 #include "tax/input.h"
+#include "tax/variable_income.h"
 
 namespace kx::tax {
 
@@ -101,6 +102,7 @@ struct Result {
   std::vector<PaymentOut> payments;
   std::vector<IncomeOut> income;
   std::vector<int> person_numbers;  // NRODEPEN of each dependant row after the recount
+  VariableIncomeResult variable_income;  // each person's matrices and the yearly results
 
   std::vector<Notice> notices;
   bool has_notice(NoticeKind kind) const {

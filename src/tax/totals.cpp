@@ -192,12 +192,12 @@ void income_totals(const Declaration& d, Result& r) {
   I3[2] = d.summary.I3_02;
   I3[4] = r.I3_04D + r.I3_04C;
   I3[11] = d.summary.I3_11;
-  I3[20] = d.summary.I3_20;
+  I3[20] = r.variable_income.totals.I3_20;
   I3[21] = d.summary.I3_21;
   I3[22] = d.summary.I3_22;
   I3[23] = d.summary.I3_23;
   I4[2] = d.summary.I4_02;
-  I4[3] = d.summary.I4_03;
+  I4[3] = r.variable_income.totals.I4_03;
 
   r.I13_09 = r.CARNEINSS + r.CARNEDEPEN + r.NPREVTIT + r.NPREVDEP + r.NFUNPRESP;
   r.I13_10 = r.I13_10A + r.I13_10B;

@@ -28,14 +28,24 @@ class Screen10 : public ScreensTest {
     registry.insert(registry.end(), {{"I9_5", "S"}, {"CPFCONJU", kSpouse}, {"CONJPAD", "S"},
                                      {"I13_1C", "20000"}, {"I13_4C", "2500"}});
     summary.insert(summary.end(),
-                   {{"I3_02", "3000"},   {"I4_03", "700"},    {"LUCRRVA", "1100"},
+                   {{"I3_02", "3000"},
                     {"EMPRUR", "1300"},  {"ENTRADGP", "1400"}, {"ISENTNAO", "150"},
                     {"OUTREC", "1600"},  {"VALFUTUR", "1700"}, {"I13_46", "210"},
-                    {"I13_47", "220"},   {"I13_48", "230"},   {"IMPOANTER", "240"},
-                    {"PREJRVA", "250"},  {"DESPNAO", "260"},  {"PREJVEN1", "270"},
+                    {"I13_48", "230"},   {"IMPOANTER", "240"},
+                    {"DESPNAO", "260"},  {"PREJVEN1", "270"},
                     {"PREJRUR", "280"},  {"AMORUR", "290"},   {"CUSTOANT", "300"},
                     {"CUSTOANO", "310"}, {"OUTRDES", "320"}});
     taxpayer(cpf, registry, summary);
+    // Variable income: common operations -180 in January, 1100 in February (base 920), 220
+    // paid; day trade -70 in March. Exclusive line 03: 920 - 220 = 700; gains 1100, losses 250.
+    for (const Fields& rv : std::vector<Fields>{
+             {{"DAY_TRADE", "1"}, {"RVAR_NRO", "1"}, {"REC_MES01", "-180"}, {"REC_MES02", "1100"}},
+             {{"DAY_TRADE", "1"}, {"RVAR_NRO", "28"}, {"REC_MES01", "220"}},
+             {{"DAY_TRADE", "2"}, {"RVAR_NRO", "1"}, {"REC_MES03", "-70"}}}) {
+      Fields row = {{"CPF", cpf}, {"TIPO_BEM", "4"}};
+      row.insert(row.end(), rv.begin(), rv.end());
+      add(7, row);
+    }
     add(2, {{"CPF", cpf}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_4", "100000"}, {"I1_5", "10000"},
             {"I1_7", "8000"}});
     add(4, {{"CPF", cpf}, {"I7_0", "10"}, {"I7_3", "100000"}, {"I7_4", "80000"}});

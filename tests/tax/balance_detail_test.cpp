@@ -128,8 +128,10 @@ TEST(BalanceDetail, SharesOfReceiptsAndExpenses) {
 
 TEST(BalanceDetail, MonthlyRowsAndTheSpouseFetched) {
   Declaration d = small_declaration();
-  d.summary.LUCRRVA = "700"_dec;
-  d.summary.PREJRVA = "250"_dec;
+  VariableIncomeRow market_shares{"", 1, "1", {}};  // common operations: +700 and -250
+  market_shares.REC_MES[0] = "700"_dec;
+  market_shares.REC_MES[2] = "-250"_dec;
+  d.variable_income = {market_shares};
   d.summary.ENTRADGP = "90000"_dec;
   d.summary.I3_04GCPV = "1000"_dec;
   d.summary.I3_04GCPVC = "2000"_dec;
