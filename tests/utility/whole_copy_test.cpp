@@ -95,7 +95,9 @@ TEST(WholeCopy, AKilledCopyLeavesTheTargetOldOrNew) {
     EXPECT_NE(after, "mixed") << "killed at step " << k;
     // Before the journal nothing changed; after it the copy is completed.
     EXPECT_EQ(after, finished || completed ? "new" : "old") << "killed at step " << k;
-    if (killed == "old") EXPECT_EQ(after, finished ? "new" : "old");
+    if (killed == "old") {
+      EXPECT_EQ(after, finished ? "new" : "old");
+    }
     ASSERT_LT(k, 100);
   }
 }

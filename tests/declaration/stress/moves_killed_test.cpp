@@ -50,8 +50,9 @@ class MovesKilledTest : public MovesTest {
       check();
       for (const char* f : {"A", "B"})
         for (int n = 1; n <= store::kDeclarationTables; ++n)
-          if (std::filesystem::exists(folder(f) + "/" + store::declaration_table_name(n) + ".DBF"))
+          if (std::filesystem::exists(folder(f) + "/" + store::declaration_table_name(n) + ".DBF")) {
             EXPECT_TRUE(open(f, n).check().empty()) << f << n;
+          }
       if (done) break;
       ASSERT_LT(k, 300);
     }
@@ -83,7 +84,9 @@ TEST_F(MovesKilledTest, PartCopyKilledAtAnyStep) {
         auto beto = picture("A", kBeto);
         ASSERT_EQ(beto.size(), ana.size());
         for (std::size_t i = 0; i < ana.size(); ++i)
-          if (!ana[i].starts_with("9:")) EXPECT_EQ(beto[i], ana[i]);
+          if (!ana[i].starts_with("9:")) {
+            EXPECT_EQ(beto[i], ana[i]);
+          }
       });
 }
 
