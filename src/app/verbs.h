@@ -27,6 +27,8 @@ int verb_install(const Args& args);
 int verb_reftab(const Args& args);
 // kaprix list --folder DIR [--order cpf|nome|status]
 int verb_list(const Args& args);
+// kaprix check --folder DIR [--write] [CPF...]
+int verb_check(const Args& args);
 // kaprix keys: the terminal's keys, named as the program reads them
 int verb_keys(const Args& args);
 

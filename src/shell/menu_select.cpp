@@ -137,7 +137,10 @@ void MainMenu::run(int code, int argument) {
   switch (code) {
     case 11: call(ops_.declaration_entry, "Declaracão"_cp); break;
     case 12: call(ops_.declaration_entry, "Lançamentos"_cp); break;
-    case 13: call(ops_.declaration_entry, "Conferência"_cp); break;
+    case 13:
+      if (ops_.check) ops_.check();
+      else call(ops_.declaration_entry, "Conferência"_cp);
+      break;
     case 14: call(ops_.agenda); break;
     case 15: call(ops_.folder_dialog); break;
     case 16:

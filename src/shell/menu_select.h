@@ -27,6 +27,8 @@ struct MenuOperations {
   std::function<void(std::string_view title)> declaration_entry;
   // 62, 63: the hand-over of several taxpayers, after AVISOSRF allowed it.
   std::function<void(int code)> hand_over_many;
+  // 13: the CPF selection and CONFERE(1); when empty, declaration_entry serves it.
+  std::function<void()> check;
   std::function<void()> agenda;                         // 14
   std::function<void()> folder_dialog;                  // 15
   std::function<void(int argument, std::string_view title)> exclusion;  // 16

@@ -17,6 +17,7 @@
 #include "store/upgrade.h"
 #include "ui/entry_field.h"
 #include "ui/keys.h"
+#include "utility/change_journal.h"
 #include "utility/whole_copy.h"
 
 namespace kx::shell {
@@ -211,6 +212,8 @@ bool Program::start() {
   std::string reason;
   if (declaration::finish_interrupted_save(a, &reason) == declaration::Redo::failed)
     s_.messages.tell({reason});
+  // So is a change across tables or folders (a move, a deletion, a CPF change).
+  utility::roll_forward(a);
   menu_.build();
   return true;
 }

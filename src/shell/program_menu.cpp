@@ -7,8 +7,14 @@
 #include "shell/folder_dialog.h"
 #include "shell/folders.h"
 #include "shell/password.h"
+#include "base/text.h"
 #include "store/access.h"
+#include "store/folder.h"
 #include "store/reorg.h"
+#include "utility/check_screen.h"
+#include "utility/copy_screens.h"
+#include "utility/deletion.h"
+#include "utility/deletion_screens.h"
 #include "shell/menu_settings.h"
 #include "utility/fees.h"
 #include "utility/plain_copy.h"
@@ -39,6 +45,7 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   ops.declaration_entry = [this](std::string_view) {
     declaration::run_declaration_command(s_, [this] { folder_dialog(s_); });
   };
+  ops.check = [this] { utility::check_command(s_, [this] { folder_dialog(s_); }); };
   ops.select_area = [this](int n) { SELAREA(s_, n, home()); };
   ops.update_check = [this](int mode) {
     if (INTER(s_, mode, update_) == UpdateOutcome::chosen) program_->ROTSAIDA(kEndAtOnce);
@@ -46,9 +53,16 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   ops.reindex = [this] {
     store::Access a = s_.access();
     // REINDEXA keeps the folder list and leaves the registry open; the agenda is open again.
-    store::REINDEXA(a);
+    // Reindexing makes deletions final: the recovery store goes with the deleted rows.
+    if (store::REINDEXA(a))
+      utility::empty_recovery_store(store::fs_path(text::rtrim(s_.globals.LOCARQ)));
     if (!s_.workspace.held(kAgendaTable)) store::ABERTURA(a, kAgendaTable);
   };
+  ops.exclusion = [this](int argument, std::string_view title) {
+    utility::EXCLUI(s_, argument, title);
+  };
+  ops.change_cpf = [this] { utility::MUDA_CPF(s_); };
+  ops.copy_part = [this](int argument) { utility::TRANF_PARTE(s_, argument); };
   ops.repaint = [this] {
     if (!program_ || !program_->end) draw_backdrop(s_);
   };

@@ -1,0 +1,96 @@
+#include "utility/transfer.h"
+
+#include "base/cp850.h"
+#include "base/text.h"
+#include "dbf/schema.h"
+#include "os/path.h"
+#include "store/catalogue.h"
+#include "store/folder.h"
+#include "store/layout.h"
+
+namespace kx::utility {
+namespace {
+
+constexpr int kRegistry = 9;
+
+// The folder the case-blind lookup finds for a settings folder, or its plain path.
+std::string resolved(const std::string& folder) {
+  std::string path = store::fs_path(text::rtrim(folder));
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const auto found = os::find_nocase(path);
+  return found ? *found : path;
+}
+
+}  // namespace
+
+std::optional<std::string> transfer_refused(const std::string& origin,
+                                            const std::string& destination) {
+  if (store::same_folder(origin, destination) ||
+      store::same_file(resolved(origin), resolved(destination)))
+    return cp850::from_utf8("ATENÇÃO! As Pastas não podem ser iguais");
+  if (store::folder_presence(origin) != os::Presence::present)
+    return cp850::from_utf8("Pasta de  origem ") + std::string(text::rtrim(origin)) +
+           " inexistente !!";
+  const std::string from = store::fs_path(text::rtrim(origin));
+  for (int n = 1; n <= 11; ++n) {
+    const std::string file = store::declaration_table_name(n) + ".DBF";
+    if (!os::find_nocase(os::join_path(from, file)))
+      return cp850::from_utf8("Não encontrado o Arquivo ") + file;
+  }
+  return std::nullopt;
+}
+
+std::vector<int> scope_tables(Scope scope) {
+  std::vector<int> out;
+  for (int n = 1; n <= 20; ++n) {
+    if (n == kRegistry) continue;
+    const bool rural = n >= 15 && n <= 19;
+    if (scope == Scope::all || (scope == Scope::rural) == rural) out.push_back(n);
+  }
+  return out;
+}
+
+std::string registry_row(store::Access& a, const std::string& folder, const std::string& cpf) {
+  const std::vector<std::string> rows = rows_of(a, folder, {kRegistry, cpf});
+  return rows.empty() ? std::string() : rows.front();
+}
+
+std::string with_field(int n, std::string row, const std::string& field, const std::string& value) {
+  const dbf::Schema& layout = store::declaration_layout(n);
+  dbf::put_text(row, *layout.find(field), value);
+  return row;
+}
+
+std::string with_cpf(int n, const std::string& row, const std::string& from, const std::string& to) {
+  std::string out = with_field(n, row, "CPF", to);
+  const dbf::Schema& layout = store::declaration_layout(n);
+  const dbf::Field* alien = layout.find("CPFALIEN");
+  if (alien && text::rtrim(dbf::RecordView(layout, out).text(*alien)) == from)
+    out = with_field(n, out, "CPFALIEN", to);
+  return out;
+}
+
+Change transfer_change(store::Access& a, const std::string& origin, const std::string& destination,
+                       const std::string& cpf, Scope scope, bool move) {
+  Change c;
+  c.what = std::string(move ? "a movimentação" : "a cópia") + " do CPF " + cpf;
+  c.what = cp850::from_utf8(c.what);
+  for (int n : scope_tables(scope)) {
+    const RowSet set{n, cpf, {}, {}};
+    c.steps.push_back(Step::replace(destination, set, rows_of(a, origin, set)));
+    if (move) c.steps.push_back(Step::replace(origin, set, {}));
+  }
+  const std::string row = registry_row(a, origin, cpf);
+  if (row.empty()) return c;
+  const RowSet registry{kRegistry, cpf, {}, {}};
+  c.steps.push_back(Step::replace(destination, registry, {with_field(kRegistry, row, "NUSUAT", "")}));
+  if (move && scope == Scope::all) c.steps.push_back(Step::replace(origin, registry, {}));
+  if (move && scope == Scope::rural) {
+    c.steps.push_back(Step::replace(
+        origin, registry,
+        {with_field(kRegistry, with_field(kRegistry, row, "TEMRURAL", "N"), "ATV_BRASIL", " ")}));
+  }
+  return c;
+}
+
+}  // namespace kx::utility
