@@ -93,7 +93,7 @@ TEST_F(ProgramMenuTest, FimAsksAndACommandNotBuiltYetSaysSo) {
   Program& program = start();
   std::string seen;
   x.f.h.terminal.on_key = [&](const ui::Event&) { seen += x.f.h.terminal.dump(); };
-  x.f.h.type("<Alt-O>p<Enter><Enter><Alt-F>n<Alt-T>s");  // "p" is shared: it moves to Mudar CPF
+  x.f.h.type("<Alt-O>b<Enter><Enter><Alt-F>n<Alt-T>s");  // Boletos / Configura emitente
   program.run();
   EXPECT_NE(seen.find("ainda não disponível"), std::string::npos);
   EXPECT_NE(seen.find("Confirma saída do programa?"), std::string::npos);
