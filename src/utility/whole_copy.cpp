@@ -93,7 +93,7 @@ void drop_staged(const std::string& folder) {
 }  // namespace
 
 void copy_whole(const FolderCopy& copy, const std::function<void()>& step) {
-  const std::string folder = *os::find_nocase(copy.folder);
+  const std::string folder = os::find_nocase(copy.folder).value();
   finish_copy(folder);
   Journal j;
   for (const CopiedFile& f : copy.files) {

@@ -93,8 +93,7 @@ TEST_F(ProgramMenuTest, FimAsksAndACommandNotBuiltYetSaysSo) {
   Program& program = start();
   std::string seen;
   x.f.h.terminal.on_key = [&](const ui::Event&) { seen += x.f.h.terminal.dump(); };
-  // The transfer: its warning, then the command not connected here.
-  x.f.h.type("<Alt-O>t<Enter><Enter><Alt-F>n<Alt-T>s");
+  x.f.h.type("<Alt-O>b<Enter><Enter><Alt-F>n<Alt-T>s");  // Boletos / Configura emitente
   program.run();
   EXPECT_NE(seen.find("ainda não disponível"), std::string::npos);
   EXPECT_NE(seen.find("Confirma saída do programa?"), std::string::npos);
