@@ -118,7 +118,7 @@ void make_earlier_year(Sale& sale) {
 
 std::vector<std::string> parts_deletion_question(int parts) {
   if (parts <= 1) return {};
-  return {cp("Já existem "_cp) + std::to_string(parts) + " lançamentos de aquisição parcelada",
+  return {cp("Já existem "_cp) + std::to_string(parts) + cp(" lançamentos de aquisição parcelada"_cp),
           cp("ao mudar para aquisição à vista esses lançamentos serão excluidos. "_cp),
           cp("         Confirma ? "_cp)};
 }
