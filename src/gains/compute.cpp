@@ -72,6 +72,16 @@ Output compute(std::vector<Sale> sales, Holder holder, Decimal withheld_variable
   return out;
 }
 
+Output compute(const Input& input, const std::string& CPF, Decimal withheld_variable_income) {
+  Holder holder;
+  holder.CPF = CPF;
+  holder.EXTERIOR = input.EXTERIOR == "S";
+  holder.single_property = owns_single_property(input.assets);
+  holder.ULTIMOV = input.ULTIMOV;
+  holder.ULTRESI = input.ULTRESI;
+  return compute(input.sales, holder, withheld_variable_income);
+}
+
 bool owns_single_property(const std::vector<PropertyAsset>& assets) {
   const auto held = std::count_if(assets.begin(), assets.end(), [](const PropertyAsset& a) {
     return a.I7_5 >= 1 && a.I7_5 <= 19 && !a.I7_3.is_zero() && !a.I7_4.is_zero();

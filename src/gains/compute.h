@@ -36,4 +36,14 @@ struct PropertyAsset {
 };
 bool owns_single_property(const std::vector<PropertyAsset>& assets);
 
+// What a declaration holds for its capital gains: the sales (table 7 without variable income)
+// with their cost rows (table 8), the assets (table 4) and the registry's values.
+struct Input {
+  std::vector<Sale> sales;
+  std::vector<PropertyAsset> assets;
+  std::string EXTERIOR;
+  Date ULTIMOV, ULTRESI;
+};
+Output compute(const Input& input, const std::string& CPF, Decimal withheld_variable_income);
+
 }  // namespace kx::gains

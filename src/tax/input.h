@@ -9,6 +9,7 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "gains/compute.h"
 #include "tax/constants.h"
 
 namespace kx::tax {
@@ -130,6 +131,7 @@ struct Declaration {
   std::vector<Asset> assets;
   std::vector<Debt> debts;
   RuralResult rural;
+  gains::Input gains;
 };
 
 }  // namespace kx::tax

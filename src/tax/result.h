@@ -27,6 +27,7 @@ enum class NoticeKind {
   EducationPersonMissing,  // education payment for a person number that does not exist
   SelicOutdated,      // a month needed for the interest is missing from the SELIC register
   CashProblem,        // balance at or below the alert
+  CapitalGain,        // a sale holds what its screen refuses
 };
 
 // Concatenation of CP850 pieces, for the lines of a notice.
@@ -101,6 +102,8 @@ struct Result {
   std::vector<PaymentOut> payments;
   std::vector<IncomeOut> income;
   std::vector<int> person_numbers;  // NRODEPEN of each dependant row after the recount
+
+  gains::Output gains;
 
   std::vector<Notice> notices;
   bool has_notice(NoticeKind kind) const {
