@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "declaration/command_environment.h"
 #include "declaration/copy_change.h"
+#include "declaration/gains_rows.h"
 #include "declaration/tax_adapter.h"
 #include "declaration/work_folder.h"
 #include "declaration/working_copies.h"
@@ -632,6 +633,7 @@ const OpenDeclaration::Computation& OpenDeclaration::recompute() {
     if (const auto ref = tax::field(r, f.name))
       std::visit([&](auto* member) { values_.set(f.name, to_value(FieldValue(*member))); }, *ref);
   store_row_results(copy(kIncomeTable), copy(kPaymentsTable), r);
+  store_gains_rows(rows, copy(kGainSalesTable), copy(kGainCostsTable), r);
   dbf::Table& grid = copy(kMonthlyTable);
   store_grid(grid, r.monthly, cpf_);
   read_first_row(grid, values_);

@@ -1,7 +1,5 @@
 #include "gains/fields.h"
 
-#include <algorithm>
-
 namespace kx::gains {
 
 namespace {
@@ -48,6 +46,12 @@ Fields fields(CostRow& s) {
 }
 
 #undef KX_FIELD
+
+bool month_field(std::string_view name) {
+  for (std::string_view family : kMonthFamilies)
+    if (name.size() == family.size() + 2 && name.starts_with(family)) return true;
+  return false;
+}
 
 const std::vector<std::string>& sale_result_fields() {
   static const std::vector<std::string> names = [] {

@@ -83,6 +83,16 @@ Totals declaration_totals(const std::vector<Sale>& sales, Decimal withheld_varia
   return t;
 }
 
+Decimal* summary_field(Totals& t, std::string_view name) {
+  const std::pair<std::string_view, Decimal*> members[] = {
+      {"I3_04GCPVC", &t.I3_04GCPVC}, {"I3_04UNICC", &t.I3_04UNICC}, {"I3_04REDUC", &t.I3_04REDUC},
+      {"VALFUTUR", &t.VALFUTUR},     {"CUSTOANT", &t.CUSTOANT},     {"CUSTOANO", &t.CUSTOANO},
+      {"ENTRADGP", &t.ENTRADGP},     {"ISENTNAO", &t.ISENTNAO}};
+  for (const auto& [field, member] : members)
+    if (field == name) return member;
+  return nullptr;
+}
+
 void record_exemption_dates(const Sale& sale, Holder& holder) {
   if (sale.kind() != AssetKind::RealEstate) return;
   if (!sale.CPFALIEN.empty() && sale.CPFALIEN != holder.CPF) return;
