@@ -71,7 +71,7 @@ const std::vector<std::string>& sale_result_fields() {
 
 const std::vector<std::string>& cost_result_fields() {
   static const std::vector<std::string> names = {
-      "VALOR_REDU", "VALOR_CUST", "DATA_CUST", "PER_RED",  "PER_RED1",   "PER_RED2", "PER_CUST",
+      "VALOR_REDU", "PER_RED",  "PER_RED1",   "PER_RED2", "PER_CUST",
       "RESUL_2",    "RESUL_3",    "CM_PONDER", "SALDO_ACAO", "CUST_UNI", "CMED_COEF"};
   return names;
 }
