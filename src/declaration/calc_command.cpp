@@ -4,6 +4,7 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
+#include "declaration/calc_detail_gains.h"
 #include "declaration/row_values.h"
 #include "declaration/tax_adapter.h"
 #include "declaration/variable_income_rows.h"
@@ -80,6 +81,7 @@ int calc_one(const CalcArgs& a, std::ostream& out, std::ostream& err, const Comm
   const tax::Result r = tax::compute(*d, tax_context(env));
   print_values(out, layout_of(rows, kSummary), summary_values(r));
   print_values(out, layout_of(rows, kRegistry), registry_values(r));
+  if (a.detail) print_gains_detail(out, r);
   if (a.detail) print_variable_income(out, r.variable_income);
   for (const tax::Notice& n : r.notices) {
     std::string line;

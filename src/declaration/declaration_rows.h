@@ -22,10 +22,12 @@ struct NamedValue {
   FieldValue value;  // text in CP850
 };
 
-// New values for the single row (tables 1 and 9) of the declaration.
+// New values for the single row (tables 1 and 9) of the declaration, or for one of its item
+// rows: the item-th row of the table in the order visit() gives them.
 struct RowUpdate {
   int table = 0;
   std::vector<NamedValue> values;
+  int item = -1;  // -1: the single row
 };
 
 // A store that could not be done; nothing of it was written.

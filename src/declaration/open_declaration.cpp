@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "declaration/command_environment.h"
 #include "declaration/copy_change.h"
+#include "declaration/gains_rows.h"
 #include "declaration/tax_adapter.h"
 #include "declaration/variable_income_rows.h"
 #include "declaration/work_folder.h"
@@ -635,6 +636,7 @@ const OpenDeclaration::Computation& OpenDeclaration::recompute() {
   store_row_results(copy(kIncomeTable), copy(kPaymentsTable), r);
   store_variable_income(copy(kVariableIncomeTable), cpf_, r.variable_income.persons,
                         EmptyRows::keep);
+  store_gains_rows(rows, copy(kGainSalesTable), copy(kGainCostsTable), r);
   dbf::Table& grid = copy(kMonthlyTable);
   store_grid(grid, r.monthly, cpf_);
   read_first_row(grid, values_);

@@ -2,6 +2,7 @@
 
 #include "base/cp850.h"
 #include "base/date.h"
+#include "declaration/synthetic_gains.h"
 #include "ui/identifiers.h"
 
 namespace kx::declaration {
@@ -283,6 +284,7 @@ SyntheticDeclaration synthetic_declaration(Random& random, const std::string& cp
   payments(random, d, people);
   assets_and_debts(random, d);
   if (random.chance(15)) synthetic_variable_income(random, d);
+  if (random.chance(15)) synthetic_sales(random, d);
   return d;
 }
 

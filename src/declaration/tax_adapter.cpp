@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "declaration/gains_rows.h"
 #include "store/layout.h"
 #include "tax/compute.h"
 #include "tax/fields.h"
@@ -100,6 +101,7 @@ std::optional<tax::Declaration> read_declaration(DeclarationRows& rows) {
   d.payments = read_rows<tax::PaymentRow>(rows, kPayments);
   d.monthly = read_rows<tax::MonthlyRow>(rows, kMonthly);
   d.variable_income = read_variable_income(rows);
+  d.gains = read_gains(rows);
   bool rural_found = false;
   rows.visit(kRural, [&](const dbf::RecordView& view) {
     const bool same_country = text_of(view, "ATV_BRASIL") == country;
@@ -135,7 +137,10 @@ std::vector<NamedValue> registry_values(const tax::Result& result) {
 }
 
 bool write_results(DeclarationRows& rows, const tax::Result& result) {
-  return rows.store({{kSummary, summary_values(result)}, {kRegistry, registry_values(result)}});
+  std::vector<RowUpdate> updates = {{kSummary, summary_values(result)},
+                                    {kRegistry, registry_values(result)}};
+  for (RowUpdate& u : gains_row_updates(rows, result)) updates.push_back(std::move(u));
+  return rows.store(updates);
 }
 
 std::optional<tax::SpouseFetch> fetch_spouse(DeclarationRows& rows, const tax::Context& context,

@@ -26,7 +26,8 @@ std::vector<NamedValue> summary_values(const tax::Result& result);
 // its own (I13_35 - I13_34).
 std::vector<NamedValue> registry_values(const tax::Result& result);
 
-// Stores both rows, all or nothing (StoreError). False when they already held these values.
+// Stores both rows and the computed rows of tables 7 and 8, all or nothing (StoreError). False
+// when they already held these values.
 bool write_results(DeclarationRows& rows, const tax::Result& result);
 
 // The spouse values taken from the spouse's declaration in `rows`, computed afresh and read as a

@@ -4,6 +4,7 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
+#include "declaration/gains_rows.h"
 #include "declaration/row_values.h"
 #include "store/access_lock.h"
 #include "store/catalogue.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kSummary = 1;
 constexpr int kRegistry = 9;
-constexpr int kVariableIncome = 7;
 const std::string kTerminal = "01";  // the batch commands use no per-terminal file
 
 std::string cp(const std::string& utf8) { return cp850::from_utf8(utf8); }
@@ -57,8 +57,8 @@ WorkFolder::WorkFolder(const std::string& folder, Use use, Clock& clock)
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) throw FolderError(cp("Pasta " + folder + " não encontrada."));
   for (int n = 1; n <= store::kDeclarationTables; ++n) {
-    const bool writes =
-        use == Use::write && (n == kSummary || n == kRegistry || n == kVariableIncome);
+    const bool writes = use == Use::write && (n == kSummary || n == kRegistry ||
+                                              n == kGainSalesTable || n == kGainCostsTable);
     try {
       tables_[n] = open_declaration_table(
           folder, n, writes ? dbf::OpenMode::shared : dbf::OpenMode::read_only, clock);
@@ -108,12 +108,17 @@ void FolderRows::visit(int n, const std::function<void(const dbf::RecordView&)>&
   for (; !t->eof() && text::rtrim(t->get_text("CPF")) == cpf_; t->skip()) visit(t->record());
 }
 
-uint32_t FolderRows::lock_row(int n) {
+uint32_t FolderRows::lock_row(int n, int item) {
   dbf::Table* t = folder_.table(n);
   if (!t || folder_.use() != WorkFolder::Use::write)
     throw StoreError(StoreError::Kind::missing_row, "table " + std::to_string(n) + " not writable");
   t->set_order(1);
-  if (!t->seek(cpf_) || text::rtrim(t->get_text("CPF")) != cpf_)
+  bool found = t->seek(cpf_, dbf::SeekMode::prefix);
+  for (int i = 0; found && i < item; ++i) {
+    t->skip();
+    found = !t->eof();
+  }
+  if (!found || text::rtrim(t->get_text("CPF")) != cpf_)
     throw StoreError(StoreError::Kind::missing_row,
                      cp("Contribuinte " + cpf_ + " sem registro em " + t->path() + "."));
   const uint32_t recno = t->recno();
@@ -145,7 +150,7 @@ bool FolderRows::store(const std::vector<RowUpdate>& updates) {
   std::vector<std::string> records;
   std::vector<uint32_t> recnos;
   for (const RowUpdate& u : updates) {
-    const uint32_t recno = recnos.emplace_back(lock_row(u.table));
+    const uint32_t recno = recnos.emplace_back(lock_row(u.table, u.item));
     dbf::Table& t = *folder_.table(u.table);
     t.go_to(recno);
     if (u.table == kRegistry && !text::is_blank(t.get_text("NUSUAT")))

@@ -80,7 +80,7 @@ class FolderRows : public DeclarationRows {
   bool store(const std::vector<RowUpdate>& updates) override;
 
  private:
-  uint32_t lock_row(int table);
+  uint32_t lock_row(int table, int item = -1);
 
   WorkFolder& folder_;
   std::string cpf_;

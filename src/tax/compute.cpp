@@ -3,6 +3,7 @@
 #include "base/cp850.h"
 #include "tax/annual.h"
 #include "tax/balance.h"
+#include "tax/capital_gains.h"
 #include "tax/carne_leao.h"
 #include "tax/spouse.h"
 #include "tax/totals.h"
@@ -33,9 +34,12 @@ void accumulated_income(const Declaration& d, const TaxConstants& k, Result& r) 
 
 }  // namespace
 
-Result compute(const Declaration& d, const Context& context) {
+Result compute(const Declaration& entered, const Context& context) {
   const TaxConstants& k = context.constants;
   Result r;
+  Declaration d = entered;
+  r.variable_income = variable_income(d.variable_income);
+  capital_gains(d, r);
   r.income.resize(d.income.size());
   for (size_t i = 0; i < d.income.size(); ++i) r.income[i].I1_4m = d.income[i].I1_4m;
 
@@ -44,7 +48,6 @@ Result compute(const Declaration& d, const Context& context) {
   education(d.payments, d.dependants, k, r);
   carne_leao(d, context, r);
   accumulated_income(d, k, r);
-  r.variable_income = variable_income(d.variable_income);
   income_totals(d, r);
 
   spouse(d, r);

@@ -176,6 +176,10 @@ std::optional<FieldRef> field(Result& result, std::string_view name) {
     KX_FIELD(I13_3C); KX_FIELD(I13_4C); KX_FIELD(I13_5C);
     t.add("LUCRRVA", [](Result& r) -> FieldRef { return &r.variable_income.totals.LUCRRVA; });
     t.add("PREJRVA", [](Result& r) -> FieldRef { return &r.variable_income.totals.PREJRVA; });
+    for (const char* name : gains::kSummaryFields)
+      t.add(name, [name](Result& r) -> FieldRef { return gains::summary_field(r.gains.totals, name); });
+    t.add("ULTRESI", [](Result& r) -> FieldRef { return &r.gains.ULTRESI; });
+    t.add("ULTIMOV", [](Result& r) -> FieldRef { return &r.gains.ULTIMOV; });
     return t;
   }();
   return table.find(result, name);
@@ -196,6 +200,7 @@ const std::vector<std::string>& summary_result_fields() {
     for (const char* name : {"QTD_QUOTA", "CARNEINSS", "CARNEDEPEN", "EMPREST", "DESPDECLA",
                              "DESPADRAO", "LUCRRVA", "PREJRVA"})
       v.push_back(name);
+    for (const char* name : gains::kSummaryFields) v.push_back(name);
     return v;
   }();
   return names;
@@ -205,7 +210,8 @@ const std::vector<std::string>& registry_result_fields() {
   static const std::vector<std::string> names = {
       "CGCPAGADOR", "I9_2",   "I9_3",   "DEBITAUT", "SALDO",  "INDGAS", "IMPPGRE",
       "I13_20",     "I13_24", "I13_27", "I13_28",   "I13_35", "I13_44", "I13_45",
-      "EXGSUSP",    "QTD_QUOTA", "I13_1C", "I13_2C", "I13_3C", "I13_4C", "I13_5C"};
+      "EXGSUSP",    "QTD_QUOTA", "I13_1C", "I13_2C", "I13_3C", "I13_4C", "I13_5C",
+      "ULTRESI",    "ULTIMOV"};
   return names;
 }
 

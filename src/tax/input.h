@@ -9,6 +9,7 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "gains/compute.h"
 #include "tax/constants.h"
 
 namespace kx::tax {
@@ -139,6 +140,7 @@ struct Declaration {
   std::vector<Debt> debts;
   RuralResult rural;
   std::vector<VariableIncomeRow> variable_income;
+  gains::Input gains;
 };
 
 }  // namespace kx::tax

@@ -28,6 +28,7 @@ enum class NoticeKind {
   EducationPersonMissing,  // education payment for a person number that does not exist
   SelicOutdated,      // a month needed for the interest is missing from the SELIC register
   CashProblem,        // balance at or below the alert
+  CapitalGain,        // a sale holds what its screen refuses
 };
 
 // Concatenation of CP850 pieces, for the lines of a notice.
@@ -103,6 +104,8 @@ struct Result {
   std::vector<IncomeOut> income;
   std::vector<int> person_numbers;  // NRODEPEN of each dependant row after the recount
   VariableIncomeResult variable_income;  // each person's matrices and the yearly results
+
+  gains::Output gains;
 
   std::vector<Notice> notices;
   bool has_notice(NoticeKind kind) const {

@@ -50,6 +50,12 @@ class Screen10 : public ScreensTest {
             {"I1_7", "8000"}});
     add(4, {{"CPF", cpf}, {"I7_0", "10"}, {"I7_3", "100000"}, {"I7_4", "80000"}});
     add(5, {{"CPF", cpf}, {"I8_0", "10"}, {"I8_3", "50000"}, {"I8_4", "70000"}});
+    // The capital-gain amounts come from the sales: goods sold for 3,100.00 in instalments,
+    // 1,400.00 received in 2014 with 210.00 of tax paid, 1,700.00 to receive.
+    add(7, {{"CPF", cpf}, {"CPFALIEN", cpf}, {"BEM_NRO", "1"}, {"TIPO_BEM", "2"},
+            {"DATA_ADQ", "01/02/2010"}, {"DATA_ALI", "10/05/2014"}, {"VAL_ALI", "3100"},
+            {"CUS_ATUAL", "2790"}, {"VEN_PRAZO", "S"}, {"REC_MES05", "1400"},
+            {"IMP_PAG05", "210"}});
   }
 
   // A taxpayer whose balance is `saldo` on receipts of 10,000.00 (simplified: 2,000.00 of
@@ -91,18 +97,20 @@ TEST_F(Screen10, EveryValueAtItsPlace) {
       {8, 25, "     20.000,00"},   // loans: debts grew 20,000.00 while assets fell
       {9, 25, "      1.300,00"},   // rural loans
       {10, 25, "      1.400,00"},  // capital-gain entries
-      {11, 25, "       -150,00"},  // exempt part of the gains
+      // The gain less its tax: 140.00 taxable (10 % of 1,400.00) - 210.00 paid = -70.00, taken
+      // away from the receipts.
+      {11, 25, "         70,00"},  // exempt part of the gains
       {12, 25, "     20.000,00"},  // patrimony reduction: assets fell 20,000.00
       {13, 25, "              "},  // suspended exigibility
       {14, 25, "      1.600,00"},  // other receipts (entered)
       {15, 22, " "},               // SOMAG: blank counts the gain
       {15, 25, "      1.700,00"},  // deferred gain, counted
-      // 17,500 + 20,000 + 20,000 + 1,300 + 1,600 + 1,400 - 150 + 100,000 + 3,000 + 8,700 - 700
+      // 17,500 + 20,000 + 20,000 + 1,300 + 1,600 + 1,400 + 70 + 100,000 + 3,000 + 8,700 - 700
       // + 1,100 + 1,700
-      {16, 25, "    175.450,00"},
+      {16, 25, "    175.670,00"},
       {17, 25, "              "},  // to receive in the future: the gain is counted
       // Expenses.
-      {2, 64, "     10.660,00"},   // 10,000.00 withheld + 210 + 220 + 230
+      {2, 64, "     10.430,00"},   // 10,000.00 withheld + 210 + 220 (no Law 11.033 tax)
       {3, 64, "        240,00"},   // taxes of earlier years (entered)
       {4, 60, "S"},                // SO_SIMPLES
       {4, 64, "     15.880,89"},   // the standard discount, at its cap
@@ -111,16 +119,16 @@ TEST_F(Screen10, EveryValueAtItsPlace) {
       {7, 64, "        270,00"},   // losses on small sales (entered)
       {8, 64, "        280,00"},   // rural loss
       {9, 64, "        290,00"},   // rural debts paid
-      {10, 64, "        300,00"},  // cost of assets written off
-      {11, 64, "        310,00"},  // cost of assets sold
+      {10, 64, "      2.790,00"},  // cost of the goods sold, bought before 2014
+      {11, 64, "              "},  // no cost in 2014, no brokerage
       {12, 64, "              "},  // patrimony increase: none
       {13, 64, "        320,00"},  // personal expenses (entered)
-      {14, 64, "     29.060,89"},  // total
+      {14, 64, "     31.010,89"},  // total
       {15, 43, "   Saldo de "},
-      {15, 55, " 83.44"},           // 146,389.11 / 175,450.00
-      {15, 64, "    146.389,11"},
-      {16, 64, "     14.620,83"},  // receipts / 12
-      {17, 64, "     12.199,09"},  // balance / 12
+      {15, 55, " 82.35"},           // 144,659.11 / 175,670.00
+      {15, 64, "    144.659,11"},
+      {16, 64, "     14.639,17"},  // receipts / 12
+      {17, 64, "     12.054,93"},  // balance / 12
       {19, 74, "10"},              // INDALERTA
   };
   for (const Place& p : places)
@@ -141,18 +149,18 @@ TEST_F(Screen10, TypedFieldsRedrawTheBalance) {
   EXPECT_EQ(copy_field(9, "SOMAG"), "N");
   EXPECT_EQ(row(14, 25, 14), "      2.600,00");
   EXPECT_EQ(row(15, 25, 14), std::string(14, ' '));  // no longer counted
-  EXPECT_EQ(row(16, 25, 14), "    174.750,00");     // 175,450.00 + 1,000.00 - 1,700.00
+  EXPECT_EQ(row(16, 25, 14), "    174.970,00");     // 175,670.00 + 1,000.00 - 1,700.00
   EXPECT_EQ(row(17, 25, 14), "      1.700,00");     // to receive
-  EXPECT_EQ(row(15, 64, 14), "    145.689,11");     // 174,750.00 - 29,060.89
-  EXPECT_EQ(row(15, 55, 6), " 83.37");
-  EXPECT_EQ(row(16, 64, 14), "     14.562,50");
-  EXPECT_EQ(row(17, 64, 14), "     12.140,76");  // 145,689.11 / 12 = 12,140.759
+  EXPECT_EQ(row(15, 64, 14), "    143.959,11");     // 174,970.00 - 31,010.89
+  EXPECT_EQ(row(15, 55, 6), " 82.28");
+  EXPECT_EQ(row(16, 64, 14), "     14.580,83");
+  EXPECT_EQ(row(17, 64, 14), "     11.996,59");  // 143,959.11 / 12 = 11,996.593
 
   // Back to "S": the gain returns to the receipts.
   EXPECT_EQ(run(10, 72, "<Enter>S<Esc>"), ui::key::kEsc);
   EXPECT_EQ(row(15, 25, 14), "      1.700,00");
   EXPECT_EQ(row(17, 25, 14), std::string(14, ' '));
-  EXPECT_EQ(row(16, 25, 14), "    176.450,00");
+  EXPECT_EQ(row(16, 25, 14), "    176.670,00");
 }
 
 // The balance line: "   Saldo de " in the screen's colour, with the percentage and the amount

@@ -120,7 +120,7 @@ TEST(IncomeTotals, RowsFeedTheirLines) {
   d.income = {sick, other, dep, own, adjusted};
   d.summary.I3_02 = "50"_dec;
   d.summary.I3_04GCPV = "10"_dec;
-  d.summary.I3_04UNICC = "20"_dec;
+  d.summary.I3_04REDU = "20"_dec;  // the capital-gain parts (ending in C) are computed
 
   const Result r = compute(d, test::context());
   EXPECT_EQ(r.I13_01, "80000"_dec);

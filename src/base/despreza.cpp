@@ -1,10 +1,10 @@
-#include "tax/rounding.h"
+#include "base/despreza.h"
 
 #include <string>
 
-namespace kx::tax {
+namespace kx {
 
-Decimal despreza(Decimal x, int width, int decimals) {
+Decimal despreza(Decimal x, int width, int decimals, bool keep_rounded) {
   const Decimal rounded = x.round(decimals + 2);
   // Characters left for the integer part: the width less the point, the decimals and the sign.
   const int integer_digits = width - (decimals + 2) - 1 - (rounded.negative() ? 1 : 0);
@@ -12,7 +12,7 @@ Decimal despreza(Decimal x, int width, int decimals) {
   if (integer_digits < 1 || std::to_string(integer_part).size() > static_cast<size_t>(integer_digits))
     throw DecimalOverflow("amount " + rounded.str() + " does not fit " + std::to_string(width) +
                           " characters");
-  return rounded.cut(decimals);
+  return keep_rounded ? rounded : rounded.cut(decimals);
 }
 
-}  // namespace kx::tax
+}  // namespace kx

@@ -1,0 +1,58 @@
+// Small builders of sales for the tests.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "gains/sale.h"
+
+namespace kx {
+inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.str(); }
+inline void PrintTo(const Date& d, std::ostream* os) { *os << d.dmy(); }
+}  // namespace kx
+
+namespace kx::gains::test {
+
+inline Date day(int d, int m, int y) { return *Date::from_ymd(y, m, d); }
+inline Decimal dec(const char* text) { return Decimal::parse(text).value(); }
+
+inline const std::string kHolder = "11144477735";
+
+// A sale by the holder of the given kind, bought and sold on the given dates.
+inline Sale sale(AssetKind kind, Date bought, Date sold, const char* value, const char* cost) {
+  Sale s;
+  s.CPFALIEN = kHolder;
+  s.BEM_NRO = 1;
+  s.TIPO_BEM = static_cast<int>(kind);
+  s.NATUOPER = "Venda";
+  s.DATA_ADQ = bought;
+  s.DATA_ALI = sold;
+  s.VAL_ALI = dec(value);
+  s.CUS_ATUAL = dec(cost);
+  return s;
+}
+
+inline CostRow part(int n, Date date, const char* cost) {
+  CostRow c;
+  c.RVAR_NRO = n;
+  c.DATA_CUST = date;
+  c.VALOR_CUST = dec(cost);
+  return c;
+}
+
+inline CostRow movement(Movement kind, Date date, const char* quantity, const char* cost = "0") {
+  CostRow c;
+  c.TIPO_OPER = static_cast<int>(kind);
+  c.DATA_CUST = date;
+  c.MOV_ACAO = dec(quantity);
+  c.VALOR_CUST = dec(cost);
+  return c;
+}
+
+inline Holder holder() {
+  Holder h;
+  h.CPF = kHolder;
+  return h;
+}
+
+}  // namespace kx::gains::test
