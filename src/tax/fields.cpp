@@ -176,8 +176,8 @@ std::optional<FieldRef> field(Result& result, std::string_view name) {
     KX_FIELD(I13_3C); KX_FIELD(I13_4C); KX_FIELD(I13_5C);
     t.add("LUCRRVA", [](Result& r) -> FieldRef { return &r.variable_income.totals.LUCRRVA; });
     t.add("PREJRVA", [](Result& r) -> FieldRef { return &r.variable_income.totals.PREJRVA; });
-    for (const char* name : gains::kSummaryFields)
-      t.add(name, [name](Result& r) -> FieldRef { return gains::summary_field(r.gains.totals, name); });
+    for (const char* gain : gains::kSummaryFields)
+      t.add(gain, [gain](Result& r) -> FieldRef { return gains::summary_field(r.gains.totals, gain); });
     t.add("ULTRESI", [](Result& r) -> FieldRef { return &r.gains.ULTRESI; });
     t.add("ULTIMOV", [](Result& r) -> FieldRef { return &r.gains.ULTIMOV; });
     return t;

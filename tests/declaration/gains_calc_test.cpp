@@ -113,14 +113,19 @@ TEST_F(GainsCalc, WrittenIntoTheRowsByAllWrite) {
         continue;
       }
       ++gains_rows;
-      if (number == 1) EXPECT_EQ(sales.get_number("VAL_IMPOSV"), Decimal::parse("11299.63"));
-      if (number == 2) EXPECT_EQ(sales.get_date("DATA_ALI"), Date::from_ymd(2014, 8, 20));
+      if (number == 1) {
+        EXPECT_EQ(sales.get_number("VAL_IMPOSV"), Decimal::parse("11299.63"));
+      }
+      if (number == 2) {
+        EXPECT_EQ(sales.get_date("DATA_ALI"), Date::from_ymd(2014, 8, 20));
+      }
     }
     EXPECT_EQ(gains_rows, 3);
     dbf::Table costs = open(8, dbf::OpenMode::shared);
     for (costs.go_top(); !costs.eof(); costs.skip())
-      if (costs.get_number("TIPO_OPER") == 2)
+      if (costs.get_number("TIPO_OPER") == 2) {
         EXPECT_EQ(costs.get_number("CM_PONDER"), Decimal::parse("11.333333"));
+      }
     dbf::Table summary = open(1, dbf::OpenMode::shared);
     summary.set_order(1);
     ASSERT_TRUE(summary.seek(cpf));

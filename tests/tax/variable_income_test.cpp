@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixCase{"ComputedRowsReplaced",
                    {{C, 14, 1, "999"_dec}, {C, 27, 5, "999"_dec}, {F, 5, 1, "999"_dec}},
                    {{C, 14, 1, "0"_dec}, {C, 27, 5, "0"_dec}, {F, 5, 1, "0"_dec}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A change in the day-trade matrix reaches the common matrix's tax to pay at once.
 TEST(VariableIncome, DayTradeChangeUpdatesCommonTaxToPay) {
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{C, 1, 1, "1000"_dec}},
                     {{C, 15, 1, "-200"_dec}, {C, 1, 1, "500"_dec}}},
                    {"200"_dec, "1300"_dec, "0"_dec, "1500"_dec, "0"_dec}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(VariableIncome, WholeDeclarationTitularFirst) {
   const std::vector<VariableIncomeRow> rows = {stored("1", 1, 1, "100"_dec, "12345678909"),
