@@ -26,6 +26,20 @@ class FieldTable {
   std::map<std::string, Getter, std::less<>> by_name_;
 };
 
+// The rural totals of the summary and of the registry.
+void add_rural_results(FieldTable<Result>& t) {
+  t.add("EMPRUR", [](Result& r) -> FieldRef { return &r.rural.EMPRUR; });
+  t.add("AMORUR", [](Result& r) -> FieldRef { return &r.rural.AMORUR; });
+  t.add("PREJRUR", [](Result& r) -> FieldRef { return &r.rural.PREJRUR; });
+  for (const auto& [suffix, country] : {std::pair{"_BR", &RuralOut::BR}, {"_EX", &RuralOut::EX}}) {
+    const auto part = country;
+    t.add(std::string("TRIB") + suffix, [part](Result& r) -> FieldRef { return &(r.rural.*part).TRIB; });
+    t.add(std::string("NTRIB") + suffix, [part](Result& r) -> FieldRef { return &(r.rural.*part).NTRIB; });
+    t.add(std::string("PREJU") + suffix, [part](Result& r) -> FieldRef { return &(r.rural.*part).PREJU; });
+    t.add(std::string("DIVAD") + suffix, [part](Result& r) -> FieldRef { return &(r.rural.*part).DIVAD; });
+  }
+}
+
 #define KX_FIELD(NAME) t.add(#NAME, [](auto& o) -> FieldRef { return &o.NAME; })
 
 // A monthly family: prefix + mm for mm = 01..12.
@@ -41,6 +55,7 @@ std::optional<FieldRef> field(Registry& row, std::string_view name) {
   static const FieldTable<Registry> table = [] {
     FieldTable<Registry> t;
     KX_FIELD(CPF); KX_FIELD(NASCIMENTO); KX_FIELD(CODAT); KX_FIELD(TEMRURAL); KX_FIELD(USAPADRAO);
+    KX_FIELD(ATV_BRASIL);
     KX_FIELD(DEBITAUT); KX_FIELD(SO_SIMPLES); KX_FIELD(SOMAG); KX_FIELD(CPFCONJU); KX_FIELD(I9_4);
     KX_FIELD(I9_5); KX_FIELD(CONJPAD); KX_FIELD(I9_2); KX_FIELD(I9_3); KX_FIELD(I13_1C); KX_FIELD(I13_2C);
     KX_FIELD(I13_3C); KX_FIELD(I13_4C); KX_FIELD(I13_5C);
@@ -174,6 +189,7 @@ std::optional<FieldRef> field(Result& result, std::string_view name) {
     KX_FIELD(I10_2); KX_FIELD(NREC); KX_FIELD(NTOTBANT1); KX_FIELD(NTOTDANT1);
     KX_FIELD(DF_PAGTO); KX_FIELD(I9_2); KX_FIELD(I9_3); KX_FIELD(I13_1C); KX_FIELD(I13_2C);
     KX_FIELD(I13_3C); KX_FIELD(I13_4C); KX_FIELD(I13_5C);
+    add_rural_results(t);
     return t;
   }();
   return table.find(result, name);
@@ -192,7 +208,7 @@ const std::vector<std::string>& summary_result_fields() {
     v.push_back("DESPALIM");
     for (int n = 1; n <= 50; ++n) v.push_back("I13_" + text::strzero(n, 2));
     for (const char* name : {"QTD_QUOTA", "CARNEINSS", "CARNEDEPEN", "EMPREST", "DESPDECLA",
-                             "DESPADRAO"})
+                             "DESPADRAO", "EMPRUR", "AMORUR", "PREJRUR"})
       v.push_back(name);
     return v;
   }();
@@ -203,7 +219,9 @@ const std::vector<std::string>& registry_result_fields() {
   static const std::vector<std::string> names = {
       "CGCPAGADOR", "I9_2",   "I9_3",   "DEBITAUT", "SALDO",  "INDGAS", "IMPPGRE",
       "I13_20",     "I13_24", "I13_27", "I13_28",   "I13_35", "I13_44", "I13_45",
-      "EXGSUSP",    "QTD_QUOTA", "I13_1C", "I13_2C", "I13_3C", "I13_4C", "I13_5C"};
+      "EXGSUSP",    "QTD_QUOTA", "I13_1C", "I13_2C", "I13_3C", "I13_4C", "I13_5C",
+      "TRIB_EX",    "NTRIB_EX",  "PREJU_EX", "DIVAD_EX", "TRIB_BR", "NTRIB_BR", "PREJU_BR",
+      "DIVAD_BR"};
   return names;
 }
 

@@ -102,6 +102,8 @@ struct Result {
   std::vector<IncomeOut> income;
   std::vector<int> person_numbers;  // NRODEPEN of each dependant row after the recount
 
+  RuralOut rural;
+
   std::vector<Notice> notices;
   bool has_notice(NoticeKind kind) const {
     for (const auto& n : notices)
