@@ -4,6 +4,7 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
+#include "declaration/calc_detail_rural.h"
 #include "declaration/row_values.h"
 #include "declaration/tax_adapter.h"
 #include "declaration/work_folder.h"
@@ -19,11 +20,11 @@ constexpr int kSummary = 1, kRegistry = 9;
 
 struct CalcArgs {
   std::string folder, cpf, model;
-  bool all = false, write = false;
+  bool all = false, write = false, detail = false;
 };
 
 const char kUsage[] =
-    "uso: kaprix calc --folder PASTA CPF [--model C|S]\n"
+    "uso: kaprix calc --folder PASTA CPF [--model C|S] [--detail]\n"
     "     kaprix calc --folder PASTA --all --write\n";
 
 std::optional<CalcArgs> parse(const std::vector<std::string>& args, std::ostream& err) {
@@ -35,6 +36,7 @@ std::optional<CalcArgs> parse(const std::vector<std::string>& args, std::ostream
     else if (arg == "--model" && has_value) a.model = args[++i];
     else if (arg == "--all") a.all = true;
     else if (arg == "--write") a.write = true;
+    else if (arg == "--detail") a.detail = true;
     else if (!arg.starts_with("--") && a.cpf.empty()) a.cpf = ui::TIRA_PONTO(arg);
     else {
       err << "argumento inesperado: " << arg << "\n" << kUsage;
@@ -42,7 +44,7 @@ std::optional<CalcArgs> parse(const std::vector<std::string>& args, std::ostream
     }
   }
   const bool one = !a.cpf.empty() && !a.all && !a.write;
-  const bool every = a.cpf.empty() && a.all && a.write && a.model.empty();
+  const bool every = a.cpf.empty() && a.all && a.write && a.model.empty() && !a.detail;
   if (a.folder.empty() || (!one && !every) || (!a.model.empty() && a.model != "C" && a.model != "S")) {
     err << kUsage;
     return std::nullopt;
@@ -78,6 +80,7 @@ int calc_one(const CalcArgs& a, std::ostream& out, std::ostream& err, const Comm
   const tax::Result r = tax::compute(*d, tax_context(env));
   print_values(out, layout_of(rows, kSummary), summary_values(r));
   print_values(out, layout_of(rows, kRegistry), registry_values(r));
+  if (a.detail) print_rural_detail(out, r);
   for (const tax::Notice& n : r.notices) {
     std::string line;
     for (const std::string& piece : n.lines) {

@@ -282,6 +282,7 @@ SyntheticDeclaration synthetic_declaration(Random& random, const std::string& cp
   if (random.chance(20)) carne_leao(random, d);
   payments(random, d, people);
   assets_and_debts(random, d);
+  if (random.chance(10)) synthetic_rural(random, d, static_cast<int>(random.between(10, 60)));
   return d;
 }
 

@@ -26,6 +26,11 @@ std::string synthetic_cpf(Random& random);
 // A valid CNPJ in the form "99.999.999/9999-99".
 std::string synthetic_cnpj(Random& random);
 
+// A rural activity in Brazil for the declaration `d` (registry marked): its result row, 1 to 5
+// properties with their shares, a cash book of `entries` dated entries (receipts, expenses, land
+// tax) naming them, and sometimes a debt of the activity.
+void synthetic_rural(Random& random, SyntheticDeclaration& d, int entries);
+
 // One declaration of the taxpayer `cpf`.
 SyntheticDeclaration synthetic_declaration(Random& random, const std::string& cpf);
 

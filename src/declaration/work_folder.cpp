@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kSummary = 1;
 constexpr int kRegistry = 9;
+constexpr int kRuralResult = 15, kProperties = 16;  // the rural results written back
 const std::string kTerminal = "01";  // the batch commands use no per-terminal file
 
 std::string cp(const std::string& utf8) { return cp850::from_utf8(utf8); }
@@ -56,7 +57,8 @@ WorkFolder::WorkFolder(const std::string& folder, Use use, Clock& clock)
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) throw FolderError(cp("Pasta " + folder + " não encontrada."));
   for (int n = 1; n <= store::kDeclarationTables; ++n) {
-    const bool writes = use == Use::write && (n == kSummary || n == kRegistry);
+    const bool writes =
+        use == Use::write && (n == kSummary || n == kRegistry || n == kRuralResult || n == kProperties);
     try {
       tables_[n] = open_declaration_table(
           folder, n, writes ? dbf::OpenMode::shared : dbf::OpenMode::read_only, clock);
@@ -106,12 +108,21 @@ void FolderRows::visit(int n, const std::function<void(const dbf::RecordView&)>&
   for (; !t->eof() && text::rtrim(t->get_text("CPF")) == cpf_; t->skip()) visit(t->record());
 }
 
-uint32_t FolderRows::lock_row(int n) {
+uint32_t FolderRows::lock_row(int n, const std::string& key, int position) {
   dbf::Table* t = folder_.table(n);
   if (!t || folder_.use() != WorkFolder::Use::write)
     throw StoreError(StoreError::Kind::missing_row, "table " + std::to_string(n) + " not writable");
   t->set_order(1);
-  if (!t->seek(cpf_) || text::rtrim(t->get_text("CPF")) != cpf_)
+  const auto found = [&] {
+    return !t->eof() && text::rtrim(t->get_text("CPF")) == cpf_ &&
+           (key.empty() || t->get_text("ATV_BRASIL") == key);
+  };
+  bool at = t->seek(cpf_ + key) && found();
+  for (int i = 0; at && i < position; ++i) {
+    t->skip();
+    at = found();
+  }
+  if (!at)
     throw StoreError(StoreError::Kind::missing_row,
                      cp("Contribuinte " + cpf_ + " sem registro em " + t->path() + "."));
   const uint32_t recno = t->recno();
@@ -143,7 +154,7 @@ bool FolderRows::store(const std::vector<RowUpdate>& updates) {
   std::vector<std::string> records;
   std::vector<uint32_t> recnos;
   for (const RowUpdate& u : updates) {
-    const uint32_t recno = recnos.emplace_back(lock_row(u.table));
+    const uint32_t recno = recnos.emplace_back(lock_row(u.table, u.key, u.position));
     dbf::Table& t = *folder_.table(u.table);
     t.go_to(recno);
     if (u.table == kRegistry && !text::is_blank(t.get_text("NUSUAT")))

@@ -31,13 +31,17 @@ void add_rural_results(FieldTable<Result>& t) {
   t.add("EMPRUR", [](Result& r) -> FieldRef { return &r.rural.EMPRUR; });
   t.add("AMORUR", [](Result& r) -> FieldRef { return &r.rural.AMORUR; });
   t.add("PREJRUR", [](Result& r) -> FieldRef { return &r.rural.PREJRUR; });
-  for (const auto& [suffix, country] : {std::pair{"_BR", &RuralOut::BR}, {"_EX", &RuralOut::EX}}) {
-    const auto part = country;
-    t.add(std::string("TRIB") + suffix, [part](Result& r) -> FieldRef { return &(r.rural.*part).TRIB; });
-    t.add(std::string("NTRIB") + suffix, [part](Result& r) -> FieldRef { return &(r.rural.*part).NTRIB; });
-    t.add(std::string("PREJU") + suffix, [part](Result& r) -> FieldRef { return &(r.rural.*part).PREJU; });
-    t.add(std::string("DIVAD") + suffix, [part](Result& r) -> FieldRef { return &(r.rural.*part).DIVAD; });
-  }
+  using Part = CountryTotals RuralOut::*;
+  const std::pair<const char*, Part> parts[] = {{"_BR", &RuralOut::BR}, {"_EX", &RuralOut::EX}};
+  Decimal CountryTotals::*const lines[] = {&CountryTotals::TRIB, &CountryTotals::NTRIB,
+                                           &CountryTotals::PREJU, &CountryTotals::DIVAD};
+  const char* names[] = {"TRIB", "NTRIB", "PREJU", "DIVAD"};
+  for (const auto& [suffix, part] : parts)
+    for (std::size_t i = 0; i < std::size(lines); ++i)
+      t.add(std::string(names[i]) + suffix,
+            [country = part, line = lines[i]](Result& r) -> FieldRef {
+              return &((r.rural.*country).*line);
+            });
 }
 
 #define KX_FIELD(NAME) t.add(#NAME, [](auto& o) -> FieldRef { return &o.NAME; })

@@ -173,6 +173,11 @@ RuralOut compute_rural(const std::vector<RuralActivity>& activities, bool has_ru
   return out;
 }
 
+int property_after_deletion(int NROIMO, int deleted) {
+  if (NROIMO == deleted) return 0;
+  return NROIMO > deleted ? NROIMO - 1 : NROIMO;
+}
+
 std::vector<std::string> carried_loss_question(Decimal I4R_04) {
   if (I4R_04 <= 0) return {};
   return {std::string("Esse contribuinte esta compensando prejuízo na Atividade Rural"_cp),

@@ -122,6 +122,10 @@ struct RuralOut {
 RuralOut compute_rural(const std::vector<RuralActivity>& activities, bool has_rural,
                        bool complete_model, Decimal NVALDOLAR);
 
+// The place a cash-book entry names (NROIMO) after the property at place `deleted` is deleted:
+// 0 for the deleted one's entries, one less for those of the properties after it.
+int property_after_deletion(int NROIMO, int deleted);
+
 // The questions and notices, as values.
 // PREJ_RUR: asked before the simplified model is chosen with a loss to compensate; none without.
 std::vector<std::string> carried_loss_question(Decimal I4R_04);

@@ -24,22 +24,26 @@ class Screen10 : public ScreensTest {
 
   // Every receipt and expense of the balance with an amount of its own, so that a value at the
   // wrong place shows. Simplified model, only the standard discount counted as expenses.
+  // The rural activity lost 280.00 and borrowed 1,300.00.
   void everything(const std::string& cpf = kTaxpayer, Fields registry = {}, Fields summary = {}) {
     registry.insert(registry.end(), {{"I9_5", "S"}, {"CPFCONJU", kSpouse}, {"CONJPAD", "S"},
-                                     {"I13_1C", "20000"}, {"I13_4C", "2500"}});
+                                     {"I13_1C", "20000"}, {"I13_4C", "2500"},
+                                     {"TEMRURAL", "S"}, {"ATV_BRASIL", "S"}});
     summary.insert(summary.end(),
                    {{"I3_02", "3000"},   {"I4_03", "700"},    {"LUCRRVA", "1100"},
-                    {"EMPRUR", "1300"},  {"ENTRADGP", "1400"}, {"ISENTNAO", "150"},
+                    {"ENTRADGP", "1400"}, {"ISENTNAO", "150"},
                     {"OUTREC", "1600"},  {"VALFUTUR", "1700"}, {"I13_46", "210"},
                     {"I13_47", "220"},   {"I13_48", "230"},   {"IMPOANTER", "240"},
                     {"PREJRVA", "250"},  {"DESPNAO", "260"},  {"PREJVEN1", "270"},
-                    {"PREJRUR", "280"},  {"AMORUR", "290"},   {"CUSTOANT", "300"},
+                    {"CUSTOANT", "300"},
                     {"CUSTOANO", "310"}, {"OUTRDES", "320"}});
     taxpayer(cpf, registry, summary);
     add(2, {{"CPF", cpf}, {"I1_1", "J"}, {"I1_11", "S"}, {"I1_4", "100000"}, {"I1_5", "10000"},
             {"I1_7", "8000"}});
     add(4, {{"CPF", cpf}, {"I7_0", "10"}, {"I7_3", "100000"}, {"I7_4", "80000"}});
     add(5, {{"CPF", cpf}, {"I8_0", "10"}, {"I8_3", "50000"}, {"I8_4", "70000"}});
+    add(15, {{"CPF", cpf}, {"ATV_BRASIL", "S"}, {"SO_TOTAL", "T"}, {"I3_05OD", "280"}});
+    add(18, {{"CPF", cpf}, {"ATV_BRASIL", "S"}, {"I9R_2", "200"}, {"I9R_3", "1500"}});
   }
 
   // A taxpayer whose balance is `saldo` on receipts of 10,000.00 (simplified: 2,000.00 of
@@ -100,17 +104,17 @@ TEST_F(Screen10, EveryValueAtItsPlace) {
       {6, 64, "        260,00"},   // keeping the assets (entered)
       {7, 64, "        270,00"},   // losses on small sales (entered)
       {8, 64, "        280,00"},   // rural loss
-      {9, 64, "        290,00"},   // rural debts paid
+      {9, 64, "              "},   // rural debts paid: none, they grew
       {10, 64, "        300,00"},  // cost of assets written off
       {11, 64, "        310,00"},  // cost of assets sold
       {12, 64, "              "},  // patrimony increase: none
       {13, 64, "        320,00"},  // personal expenses (entered)
-      {14, 64, "     29.060,89"},  // total
+      {14, 64, "     28.770,89"},  // total
       {15, 43, "   Saldo de "},
-      {15, 55, " 83.44"},           // 146,389.11 / 175,450.00
-      {15, 64, "    146.389,11"},
+      {15, 55, " 83.60"},           // 146,679.11 / 175,450.00
+      {15, 64, "    146.679,11"},
       {16, 64, "     14.620,83"},  // receipts / 12
-      {17, 64, "     12.199,09"},  // balance / 12
+      {17, 64, "     12.223,26"},  // balance / 12 = 12,223.259
       {19, 74, "10"},              // INDALERTA
   };
   for (const Place& p : places)
@@ -133,10 +137,10 @@ TEST_F(Screen10, TypedFieldsRedrawTheBalance) {
   EXPECT_EQ(row(15, 25, 14), std::string(14, ' '));  // no longer counted
   EXPECT_EQ(row(16, 25, 14), "    174.750,00");     // 175,450.00 + 1,000.00 - 1,700.00
   EXPECT_EQ(row(17, 25, 14), "      1.700,00");     // to receive
-  EXPECT_EQ(row(15, 64, 14), "    145.689,11");     // 174,750.00 - 29,060.89
-  EXPECT_EQ(row(15, 55, 6), " 83.37");
+  EXPECT_EQ(row(15, 64, 14), "    145.979,11");     // 174,750.00 - 28,770.89
+  EXPECT_EQ(row(15, 55, 6), " 83.54");
   EXPECT_EQ(row(16, 64, 14), "     14.562,50");
-  EXPECT_EQ(row(17, 64, 14), "     12.140,76");  // 145,689.11 / 12 = 12,140.759
+  EXPECT_EQ(row(17, 64, 14), "     12.164,93");  // 145,979.11 / 12 = 12,164.926
 
   // Back to "S": the gain returns to the receipts.
   EXPECT_EQ(run(10, 72, "<Enter>S<Esc>"), ui::key::kEsc);
