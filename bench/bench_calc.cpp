@@ -150,6 +150,30 @@ void BM_ComputeWithVariableIncome(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tax::compute(d, c));
 }
 BENCHMARK(BM_ComputeWithVariableIncome)->Arg(0)->Arg(1);
+// One declaration computed in memory without (0) and with (1) a rural cash book of 500 entries
+// over 5 properties in Brazil and one property abroad: the ratio of the two is the cost of the
+// rural result.
+void BM_ComputeRural(benchmark::State& state) {
+  WorkFolder folder(generated_folder("CALC", 1000), WorkFolder::Use::read, system_clock());
+  FolderRows rows(folder, folder.cpfs().front());
+  tax::Declaration d = *declaration::read_declaration(rows);
+  if (state.range(0)) {
+    d.registry.TEMRURAL = "S";
+    tax::RuralActivity brazil;
+    for (int p = 0; p < 5; ++p) brazil.properties.push_back({Decimal(50 + 10 * p), {}, {}, {}, {}});
+    for (int i = 0; i < 500; ++i)
+      brazil.cash_book.push_back({*Date::from_ymd(2014, i % 12 + 1, i % 28 + 1),
+                                  Decimal::raw(100000 + 37 * i, 2), i % 6,
+                                  i % 3 ? "D" : "C", i % 50 ? "N" : "S"});
+    tax::RuralActivity abroad;
+    abroad.ATV_BRASIL = "N";
+    abroad.properties.push_back({Decimal(100), {}, Decimal(50000), Decimal(20000), "3.1"_dec});
+    d.rural = {brazil, abroad};
+  }
+  const tax::Context c = context();
+  for (auto _ : state) benchmark::DoNotOptimize(tax::compute(d, c));
+}
+BENCHMARK(BM_ComputeRural)->Arg(0)->Arg(1)->UseRealTime();
 
 }  // namespace
 }  // namespace kx::bench

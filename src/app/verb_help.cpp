@@ -33,7 +33,7 @@ int verb_help(const Args&) {
       "      Substitui as linhas de uma tabela de referência pelas de um arquivo CSV\n"
       "      (UTF-8, cabeçalho com os nomes dos campos) e mostra quantas são.\n"
       "\n"
-      "  kaprix calc --folder PASTA CPF [--model C|S]\n"
+      "  kaprix calc --folder PASTA CPF [--model C|S] [--detail]\n"
       "      Calcula uma declaração e mostra uma linha NOME=VALOR para cada campo que o\n"
       "      cálculo preenche, depois os avisos. Não altera nada.\n"
       "  kaprix calc --folder PASTA --all --write\n"

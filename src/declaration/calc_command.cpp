@@ -5,6 +5,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/calc_detail_gains.h"
+#include "declaration/calc_detail_rural.h"
 #include "declaration/row_values.h"
 #include "declaration/tax_adapter.h"
 #include "declaration/variable_income_rows.h"
@@ -83,6 +84,7 @@ int calc_one(const CalcArgs& a, std::ostream& out, std::ostream& err, const Comm
   print_values(out, layout_of(rows, kRegistry), registry_values(r));
   if (a.detail) print_gains_detail(out, r);
   if (a.detail) print_variable_income(out, r.variable_income);
+  if (a.detail) print_rural_detail(out, r);
   for (const tax::Notice& n : r.notices) {
     std::string line;
     for (const std::string& piece : n.lines) {

@@ -11,8 +11,23 @@
 namespace kx::declaration {
 
 namespace {
-constexpr int kSelicTable = 51;
+
+constexpr int kSettingsTable = 43, kSelicTable = 51;
+
+// A table of the program folder opened to read; nullopt when it is missing.
+std::optional<dbf::Table> program_table(const CommandEnvironment& env, int n) {
+  const auto entry = store::table_entry(n, "01");
+  const std::string path =
+      (std::filesystem::path(env.program_folder) / entry->data_file_name()).string();
+  try {
+    return dbf::Table::open(path, {dbf::OpenMode::read_only, false}, env.clock);
+  } catch (const dbf::TableError& e) {
+    if (e.kind() == dbf::TableError::Kind::not_found) return std::nullopt;
+    throw;
+  }
 }
+
+}  // namespace
 
 CommandEnvironment process_environment() {
   const char* folder = std::getenv("DKAPRIX");
@@ -23,16 +38,15 @@ tax::Context tax_context(const CommandEnvironment& env) {
   tax::Context c;
   c.today = env.clock.today();
   if (env.program_folder.empty()) return c;
-  const auto entry = store::table_entry(kSelicTable, "01");
-  const std::string path =
-      (std::filesystem::path(env.program_folder) / entry->data_file_name()).string();
-  std::optional<dbf::Table> t;
-  try {
-    t = dbf::Table::open(path, {dbf::OpenMode::read_only, false}, env.clock);
-  } catch (const dbf::TableError& e) {
-    if (e.kind() == dbf::TableError::Kind::not_found) return c;
-    throw;
+  if (std::optional<dbf::Table> settings = program_table(env, kSettingsTable)) {
+    const dbf::Field* dollar = settings->schema().find("VAL_DOLAR");
+    settings->scan([&](uint32_t, const dbf::RecordView& row) {
+      if (dollar && row.number(*dollar) > 0) c.NVALDOLAR = row.number(*dollar);
+      return false;
+    });
   }
+  std::optional<dbf::Table> t = program_table(env, kSelicTable);
+  if (!t) return c;
   const dbf::Field& anomes = t->field("ANOMES");
   const dbf::Field& rate = t->field("TJM");
   t->scan([&](uint32_t, const dbf::RecordView& row) {

@@ -16,8 +16,9 @@ struct CommandEnvironment {
 // The running program's: the system clock and the program folder of $DKAPRIX.
 CommandEnvironment process_environment();
 
-// The computation's context: today and the SELIC register of the program folder (empty when
-// the folder or its table is missing, in which case the computation gives its notice).
+// The computation's context: today, the dollar rate of the shared settings and the SELIC register
+// of the program folder (empty when the folder or its table is missing, in which case the
+// computation gives its notice).
 tax::Context tax_context(const CommandEnvironment& env);
 
 }  // namespace kx::declaration

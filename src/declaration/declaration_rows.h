@@ -27,7 +27,10 @@ struct NamedValue {
 struct RowUpdate {
   int table = 0;
   std::vector<NamedValue> values;
-  int item = -1;  // -1: the single row
+  // A row of a table with more than one: its key after the CPF (ATV_BRASIL of the rural
+  // tables) and its place among the rows of that key, in the table's order.
+  std::string key;
+  int position = 0;
 };
 
 // A store that could not be done; nothing of it was written.

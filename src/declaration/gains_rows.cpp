@@ -117,7 +117,7 @@ std::vector<RowUpdate> gains_row_updates(DeclarationRows& rows, const tax::Resul
       if (const gains::Sale* s = match(sales, sale_used, [&](const gains::Sale& x) {
             return x.BEM_NRO == number_of_row;
           }))
-        updates.push_back({kSales, sale_values(*s), item});
+        updates.push_back({kSales, sale_values(*s), {}, item});
     ++item;
   });
   item = 0;
@@ -130,7 +130,7 @@ std::vector<RowUpdate> gains_row_updates(DeclarationRows& rows, const tax::Resul
       if (const gains::CostRow* c = match(sales[i].costs, cost_used[i], [&](const gains::CostRow& x) {
             return x.RVAR_NRO == part;
           }))
-        updates.push_back({kCosts, cost_values(*c), item});
+        updates.push_back({kCosts, cost_values(*c), {}, item});
       break;
     }
     ++item;
@@ -150,8 +150,8 @@ void store_gains_rows(DeclarationRows& rows, dbf::Table& sales, dbf::Table& cost
     });
     bool changed = false;
     for (const RowUpdate& u : updates) {
-      if (u.table != table || u.item < 0 || static_cast<size_t>(u.item) >= recnos.size()) continue;
-      t->go_to(recnos[u.item]);
+      if (u.table != table || static_cast<size_t>(u.position) >= recnos.size()) continue;
+      t->go_to(recnos[u.position]);
       const std::string current(t->record().bytes());
       std::string updated;
       try {

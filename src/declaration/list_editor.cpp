@@ -57,7 +57,11 @@ entry::ListRows::Belongs rows_of(ListFilter rows, const ListScope& sc) {
         return r.number(*r.schema().find("REFEREN")) == asset;
       };
     case ListFilter::rural_entries:
-      return [kind = sc.entries](const dbf::RecordView& r) { return trimmed(r, "TIPOCR") == kind; };
+      return [kind = sc.entries, month = sc.month](const dbf::RecordView& r) {
+        const dbf::Field* date = r.schema().find("DT_LC");
+        return trimmed(r, "TIPOCR") == kind &&
+               (month == 0 || (date && !r.date(*date).empty() && r.date(*date).month() == month));
+      };
   }
   return {};
 }

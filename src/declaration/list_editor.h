@@ -127,6 +127,9 @@ class DeclarationLists {
   void subtotal(Editing& e, int k);
   // A rural asset's status 1..4: the question, and its posting to the rural cash book.
   void post_status(Editing& e, int64_t status);
+  // The cash-book entries that name properties by their place, after property `record` of list
+  // 34 is deleted: its own entries name none, those of the properties after it one place less.
+  void renumber_entries(Editing& e, long record);
   // list_assets.cpp: PREJVEN1, the losses' total; Alt-F6 opens the losses (list 13).
   void losses_total(Editing& e);
   void losses(Editing& e);

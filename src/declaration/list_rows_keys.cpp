@@ -1,5 +1,6 @@
 // The keys of the list editor that add, insert, delete, renumber and copy rows and cells.
 #include <algorithm>
+#include <optional>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -10,6 +11,8 @@
 
 namespace kx::declaration {
 namespace {
+
+constexpr int kRuralCashBookTable = 19;
 
 // The line-number field of a list whose rows are numbered in tens; "" for the others.
 std::string_view line_field(int list) {
@@ -61,8 +64,18 @@ void DeclarationLists::delete_row(Editing& e) {
   if (!s_.messages.ask({std::string("Confirma a Exclusão dessa linha?"_cp)})) return;
   const long current = e.browser.row_bookmark();
   const uint32_t next = neighbour(e.rows, current);
+  // A property goes with the places of the cash-book entries, in one change.
+  std::optional<CopyChange> change;
+  if (e.number() == 34) {
+    change.emplace(d(), std::initializer_list<int>{e.def.table, kRuralCashBookTable});
+    renumber_entries(e, current);
+  }
   e.table.go_to(static_cast<uint32_t>(current));
   e.table.delete_record();
+  if (change) {
+    change->commit();
+    screens_.calc();
+  }
   if (e.number() == 13) losses_total(e);
   changed(e, next);
 }

@@ -10,6 +10,7 @@
 #include "declaration/list_codes.h"
 #include "declaration/list_editing.h"
 #include "entry/table_rows.h"
+#include "tax/rural.h"
 #include "ui/keys.h"
 #include "ui/picture.h"
 
@@ -77,16 +78,6 @@ std::vector<std::string> condition_lines() { return lines_of(kConditions, kCondi
 
 bool valid_condition(int64_t c) { return (c >= 0 && c <= 7) || c == 9; }
 
-RuralDebts SOMA_DIV(dbf::Table& debts) {
-  RuralDebts out;
-  debts.scan([&](uint32_t, const dbf::RecordView& r) {
-    out.earlier += r.number(*r.schema().find("I9R_2"));
-    out.later += r.number(*r.schema().find("I9R_3"));
-    return true;
-  });
-  return out;
-}
-
 bool DeclarationLists::rural_rule(Editing& e, CellPhase p, Cell& c) {
   const CellRule rule = c.column.rule;
   auto refuse = [&](const std::vector<std::string>& lines) {
@@ -99,12 +90,9 @@ bool DeclarationLists::rural_rule(Editing& e, CellPhase p, Cell& c) {
   if (rule == CellRule::rural_status && p == CellPhase::enable) beside(e, status_box());
   if (p == CellPhase::stored) {
     if (rule == CellRule::rural_status && whole(c.value) > 0) post_status(e, whole(c.value));
-    if (rule == CellRule::rural_debt_value) {
-      const RuralDebts totals = SOMA_DIV(e.table);
-      v().set("NTOTANT", totals.earlier);
-      v().set("NTOTBASE", totals.later);
-      screens_.calc();
-    }
+    // CALUCRO and SOMAREC, SOMA_DIV: the whole computation gives the property's results and
+    // the totals.
+    if (rule == CellRule::rural_currency || rule == CellRule::rural_debt_value) screens_.calc();
     return true;
   }
   if (p != CellPhase::valid) return true;
@@ -131,7 +119,7 @@ bool DeclarationLists::rural_rule(Editing& e, CellPhase p, Cell& c) {
       c.value = *code;
       return true;
     }
-    default:  // the currency columns: their recomputation comes with the rural result
+    default:
       return true;
   }
 }
@@ -159,6 +147,30 @@ void DeclarationLists::post_status(Editing& e, int64_t status) {
   book.commit();
   checkpoint(book);
   screens_.calc();
+}
+
+void DeclarationLists::renumber_entries(Editing& e, long record) {
+  int place = 0, deleted = 0;
+  e.table.scan([&](uint32_t recno, const dbf::RecordView&) {
+    ++place;
+    if (recno == static_cast<uint32_t>(record)) deleted = place;
+    return deleted == 0;
+  });
+  if (deleted == 0) return;
+  dbf::Table& book = d().copy(kCashBookTable);
+  std::vector<std::pair<uint32_t, int>> moved;  // record, new place
+  book.scan([&](uint32_t recno, const dbf::RecordView& r) {
+    const int named = static_cast<int>(r.number(*r.schema().find("NROIMO")).to_int());
+    const int after = tax::property_after_deletion(named, deleted);
+    if (after != named) moved.emplace_back(recno, after);
+    return true;
+  });
+  for (const auto& [recno, after] : moved) {
+    book.go_to(recno);
+    book.set_number("NROIMO", Decimal(after));
+    book.commit();
+    change_step();
+  }
 }
 
 void DeclarationLists::subtotal(Editing& e, int k) {

@@ -16,10 +16,4 @@ std::vector<std::string> condition_lines();
 // A condition of exploitation: 0 to 7 or 9.
 bool valid_condition(int64_t condition);
 
-// SOMA_DIV: the rural debts at the end of the previous and of the base year.
-struct RuralDebts {
-  Decimal earlier, later;  // NTOTANT, NTOTBASE
-};
-RuralDebts SOMA_DIV(dbf::Table& debts);
-
 }  // namespace kx::declaration

@@ -70,6 +70,7 @@ class CopyRows : public DeclarationRows {
       return;
     }
     if (n == kCashBookTable) return;
+    if (by_activity(n)) return visit_activity(n, visit);
     d_.copy(n).scan([&](uint32_t, const dbf::RecordView& row) {
       visit(row);
       return true;
@@ -83,6 +84,22 @@ class CopyRows : public DeclarationRows {
   }
 
  private:
+  // The rows of the open activity, filed under it as a save files them; its result row from the
+  // values.
+  void visit_activity(int n, const std::function<void(const dbf::RecordView&)>& visit) {
+    const dbf::Schema& s = store::declaration_layout(n);
+    const dbf::Field& country = *s.find("ATV_BRASIL");
+    auto filed = [&](std::string row) {
+      dbf::put_text(row, country, d_.country());
+      visit(dbf::RecordView(s, row));
+    };
+    if (n == kRuralResultTable) return filed(values_.write(s, std::string(s.record_length(), ' ')));
+    d_.copy(n).scan([&](uint32_t, const dbf::RecordView& row) {
+      filed(std::string(row.bytes()));
+      return true;
+    });
+  }
+
   OpenDeclaration& d_;
   DeclarationValues& values_;
 };
@@ -522,6 +539,7 @@ void OpenDeclaration::prepare_values(int command) {
   if (command > 0 && command < kFirstOutputCommand && values_.has("I9_4") &&
       text::trim(values_.text("I9_4")) == "S")
     INFO_CONJU();
+  load_other_activity();
   recompute();
   rec_mensal_ = monthly_display(values_);
   const int mode = static_cast<int>(values_.number("CAL_AUTO").to_int());
@@ -619,6 +637,7 @@ const OpenDeclaration::Computation& OpenDeclaration::recompute() {
   keep_in_range(values_);
   CopyRows rows(*this, values_);
   last_.input = *read_declaration(rows);
+  for (const tax::RuralActivity& a : other_activity_) last_.input.rural.push_back(a);
   last_.result = tax::compute(last_.input, tax_context({a_.clock, folder_path(a_.settings.ARQDEF)}));
   tax::Result& r = last_.result;
   rows.store({{kSummaryTable, summary_values(r)}});
@@ -637,6 +656,7 @@ const OpenDeclaration::Computation& OpenDeclaration::recompute() {
   store_variable_income(copy(kVariableIncomeTable), cpf_, r.variable_income.persons,
                         EmptyRows::keep);
   store_gains_rows(rows, copy(kGainSalesTable), copy(kGainCostsTable), r);
+  store_rural_results(r);
   dbf::Table& grid = copy(kMonthlyTable);
   store_grid(grid, r.monthly, cpf_);
   read_first_row(grid, values_);

@@ -162,6 +162,11 @@ class OpenDeclaration {
   void write_copy_row(int n, const DeclarationValues& values);
   // The grid row in the values into the grid's copy (the row it was read from).
   void store_grid_values();
+  // The rows of the activity of the other country, read from the folder (the copies hold one
+  // activity), and the current activity's computed values into the values and the property
+  // copy.
+  void load_other_activity();
+  void store_rural_results(const tax::Result& r);
   // The usage log's row of a finished editing session (table 73).
   void log_usage(int begun, int ended);
   // The visible rows of the copy of table n, in record order.
@@ -175,6 +180,7 @@ class OpenDeclaration {
   std::string cpf_, folder_, country_;
   std::string reason_;
   MonthlyDisplay rec_mensal_;
+  std::vector<tax::RuralActivity> other_activity_;
   Computation last_;
   std::string saved_image_;  // image() after the last save of this opening (empty: none)
   bool open_ = false;

@@ -1,7 +1,11 @@
-// The switch of the rural activity between Brazil and abroad (the rule of ATV_BRASIL).
+// The switch of the rural activity between Brazil and abroad (the rule of ATV_BRASIL), the rows of
+// the other activity for the computation, and the open activity's computed values.
+#include <optional>
+
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/open_declaration.h"
+#include "declaration/rural_rows.h"
 #include "declaration/work_folder.h"
 #include "declaration/working_copies.h"
 #include "declaration/write_back.h"
@@ -62,7 +66,50 @@ bool OpenDeclaration::switch_rural(const std::string& country) {
     return false;
   });
   values_.set("ATV_BRASIL", country);
+  load_other_activity();
   return true;
+}
+
+void OpenDeclaration::load_other_activity() {
+  other_activity_.clear();
+  std::optional<WorkFolder> folder;
+  try {
+    folder.emplace(detail::folder_path(folder_), WorkFolder::Use::read, a_.clock);
+  } catch (const FolderError&) {
+    return;  // a folder without its registry table has no declaration rows
+  }
+  FolderRows rows(*folder, cpf_);
+  for (tax::RuralActivity& a : read_rural(rows))
+    if (a.ATV_BRASIL != country_) other_activity_.push_back(std::move(a));
+}
+
+void OpenDeclaration::store_rural_results(const tax::Result& r) {
+  const tax::RuralActivityOut* out = r.rural.activity(country_);
+  if (!out) return;
+  for (const NamedValue& v : rural_result_values(*out))
+    values_.set(v.name, std::get<Decimal>(v.value));
+  const std::pair<const char*, Decimal> totals[] = {
+      {"NTOTUS", out->totals.NTOTUS},   {"NTOT20US", out->totals.NTOT20US},
+      {"NTOT20RS", out->totals.NTOT20RS}, {"NTOTANT", out->debts.NTOTANT},
+      {"NTOTBASE", out->debts.NTOTBASE}};
+  for (const auto& [name, value] : totals) values_.set(name, value);
+  dbf::Table& properties = copy(kRuralResultTable + 1);
+  std::vector<uint32_t> recnos;
+  properties.scan([&](uint32_t recno, const dbf::RecordView&) {
+    recnos.push_back(recno);
+    return recnos.size() < out->VALITR.size();
+  });
+  bool changed = false;
+  for (std::size_t i = 0; i < recnos.size(); ++i) {
+    properties.go_to(recnos[i]);
+    for (const NamedValue& v : rural_property_values(*out, i)) {
+      const Decimal value = std::get<Decimal>(v.value);
+      if (properties.get_number(v.name) == value) continue;
+      properties.set_number(v.name, value);
+      changed = true;
+    }
+  }
+  if (changed) properties.commit();
 }
 
 }  // namespace kx::declaration

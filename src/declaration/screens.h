@@ -31,6 +31,7 @@ struct ListScope {
   std::string titular;   // I1_11 "S" or "N"
   std::string person;    // the dependant's CPF of screen-2 rows
   std::string entries;   // TIPOCR of dated entries: "C" receipts, "D" expenses
+  int month = 0;         // the month of the rural cash book's entries (0: every month)
   int asset = 0;         // REFEREN of the heirs' shares
   bool pending = false;  // the notes (list 11) in pending-items mode
 };
@@ -170,6 +171,9 @@ class DeclarationScreens {
   int capital_gain();
   int variable_income();
   int rural(int screen);
+  // Screen 13's months (list 37): typed, or from the cash book opened on a month.
+  class RuralMonths;
+  int rural_months(entry::FormScreen& form);
   bool rural_rule(Rule r, Phase p, const Field& f);
 
   entry::Session& s_;

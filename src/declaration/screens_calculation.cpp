@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "declaration/screens.h"
 #include "tax/annual.h"
+#include "tax/rural.h"
 #include "tax/simulator.h"
 #include "ui/colour.h"
 #include "ui/keys.h"
@@ -163,12 +164,7 @@ bool DeclarationScreens::calculation_rule(Rule r, Phase p, const Field& f) {
         set("USAPADRAO", std::string("N"));
         return false;
       }
-      if (number("I4R_04") > 0) {
-        const std::vector<std::string> carried = {
-            std::string("Esse contribuinte esta compensando prejuízo na Atividade Rural"_cp),
-            std::string("e deve optar pela declaração completa se desejar compensa-lá. "_cp),
-            std::string("Ao mudar para simplificada o programa ira zerar o prejuízo anterior"_cp),
-            std::string(" Muda mesmo assim para o simples?"_cp)};
+      if (const auto carried = tax::carried_loss_question(number("I4R_04")); !carried.empty()) {
         if (std::get<std::string>(s_.messages.AVISOSN(carried, 2)) != "S") {
           set("USAPADRAO", std::string("N"));
           return false;

@@ -4,9 +4,9 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/dependant_pick.h"
-#include "declaration/list_rural.h"
 #include "declaration/screens.h"
 #include "tax/herd.h"
+#include "tax/rural.h"
 #include "ui/colour.h"
 #include "ui/keys.h"
 #include "ui/picture.h"
@@ -16,8 +16,6 @@ namespace {
 
 namespace key = ui::key;
 using entry::FormId;
-
-constexpr int kRuralDebtsTable = 18;
 
 // The herd's kinds in the order of its rows and of the final stocks I7_T1..I7_T5.
 constexpr std::string_view kHerdKinds[] = {"B", "S", "C", "A", "V1"};
@@ -51,11 +49,6 @@ int DeclarationScreens::rural(int screen) {
       for (int c = 1; c <= 5; ++c) row[c - 1] = number("I7_" + std::to_string(c) + std::string(kHerdKinds[i]));
       set("I7_T" + std::to_string(i + 1), tax::final_stock(row).value_or(Decimal()));
     }
-  if (screen == 17) {
-    const RuralDebts debts = SOMA_DIV(d().copy(kRuralDebtsTable));
-    set("NTOTANT", debts.earlier);
-    set("NTOTBASE", debts.later);
-  }
   calc();
   int k = 0;
   switch (screen) {
@@ -64,7 +57,7 @@ int DeclarationScreens::rural(int screen) {
       while (k == key::kShiftTab && !editor_.leaving() && !editor_.screen_asked());
       break;
     case 13:
-      k = list(37, {inside.top + 2, inside.left, inside.top + 13, inside.right});
+      k = rural_months(f);
       break;
     case 14:
       while (!(k = ending(f.read()))) {
@@ -93,9 +86,7 @@ bool DeclarationScreens::rural_rule(Rule r, Phase, const Field& f) {
       return text("USAPADRAO") == "N";
     case Rule::opt20:
       if (answer == "S") {
-        s_.messages.AVISOSN({std::string("A opção pelo limite dos 20% da receita bruta implica"_cp),
-                             std::string("a perda do direito a compensação total do prejuízo!"_cp)},
-                            0);
+        s_.messages.AVISOSN(tax::option20_notice(), 0);
         return true;
       }
       return answer == "N" || yes_no_words(f.name, "se optará pelos 20% da receita bruta."_cp);

@@ -285,6 +285,7 @@ SyntheticDeclaration synthetic_declaration(Random& random, const std::string& cp
   assets_and_debts(random, d);
   if (random.chance(15)) synthetic_variable_income(random, d);
   if (random.chance(15)) synthetic_sales(random, d);
+  if (random.chance(10)) synthetic_rural(random, d, static_cast<int>(random.between(10, 60)));
   return d;
 }
 

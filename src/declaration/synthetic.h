@@ -29,6 +29,10 @@ std::string synthetic_cnpj(Random& random);
 // The variable-income rows (table 7) of the titular of `d` and sometimes of one of its
 // dependants: the typed cells of their matrices.
 void synthetic_variable_income(Random& random, SyntheticDeclaration& d);
+// A rural activity in Brazil for the declaration `d` (registry marked): its result row, 1 to 5
+// properties with their shares, a cash book of `entries` dated entries (receipts, expenses, land
+// tax) naming them, and sometimes a debt of the activity.
+void synthetic_rural(Random& random, SyntheticDeclaration& d, int entries);
 
 // One declaration of the taxpayer `cpf`.
 SyntheticDeclaration synthetic_declaration(Random& random, const std::string& cpf);

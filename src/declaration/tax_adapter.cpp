@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "declaration/gains_rows.h"
+#include "declaration/rural_rows.h"
 #include "store/layout.h"
 #include "tax/compute.h"
 #include "tax/fields.h"
@@ -14,7 +15,7 @@ namespace kx::declaration {
 namespace {
 
 constexpr int kSummary = 1, kIncome = 2, kDependants = 3, kAssets = 4, kDebts = 5,
-              kPayments = 6, kRegistry = 9, kMonthly = 12, kRural = 15;
+              kPayments = 6, kRegistry = 9, kMonthly = 12;
 
 // Fills the member `ref` from field `f` of the record.
 void assign(const tax::FieldRef& ref, const dbf::RecordView& view, const dbf::Field& f) {
@@ -54,16 +55,6 @@ std::vector<Row> read_rows(DeclarationRows& rows, int table) {
   return out;
 }
 
-std::string text_of(const dbf::RecordView& view, std::string_view name) {
-  const dbf::Field* f = view.schema().find(name);
-  return f ? std::string(text::rtrim(view.text(*f))) : std::string();
-}
-
-Decimal number_of(const dbf::RecordView& view, std::string_view name) {
-  const dbf::Field* f = view.schema().find(name);
-  return f ? view.number(*f) : Decimal();
-}
-
 FieldValue value_of(const tax::Result& result, const std::string& name) {
   tax::Result& r = const_cast<tax::Result&>(result);  // field() only reads through the reference
   const auto ref = tax::field(r, name);
@@ -81,11 +72,9 @@ Decimal registry_tax_paid(const tax::Result& r) { return r.I13_35 - r.I13_34; }
 std::optional<tax::Declaration> read_declaration(DeclarationRows& rows) {
   tax::Declaration d;
   bool found = false;
-  std::string country;  // ATV_BRASIL of the registry
   rows.visit(kRegistry, [&](const dbf::RecordView& view) {
     if (found) return;
     d.registry = read_row<tax::Registry>(view);
-    country = text_of(view, "ATV_BRASIL");
     found = true;
   });
   if (!found) return std::nullopt;
@@ -102,13 +91,7 @@ std::optional<tax::Declaration> read_declaration(DeclarationRows& rows) {
   d.monthly = read_rows<tax::MonthlyRow>(rows, kMonthly);
   d.variable_income = read_variable_income(rows);
   d.gains = read_gains(rows);
-  bool rural_found = false;
-  rows.visit(kRural, [&](const dbf::RecordView& view) {
-    const bool same_country = text_of(view, "ATV_BRASIL") == country;
-    if (rural_found && !same_country) return;
-    d.rural = {number_of(view, "I4R_03"), number_of(view, "I4R_04"), number_of(view, "I4R_07")};
-    rural_found = same_country;
-  });
+  d.rural = read_rural(rows);
   return d;
 }
 
@@ -140,6 +123,7 @@ bool write_results(DeclarationRows& rows, const tax::Result& result) {
   std::vector<RowUpdate> updates = {{kSummary, summary_values(result)},
                                     {kRegistry, registry_values(result)}};
   for (RowUpdate& u : gains_row_updates(rows, result)) updates.push_back(std::move(u));
+  for (RowUpdate& u : rural_updates(rows, result)) updates.push_back(std::move(u));
   return rows.store(updates);
 }
 

@@ -14,8 +14,8 @@
 namespace kx::declaration {
 
 // The declaration in `rows`: registry (9), summary (1), income (2), dependants (3), assets (4),
-// debts (5), payments (6), monthly grid (12) and the rural result of the registry's country of
-// activity (15). nullopt when there is no registry row.
+// debts (5), payments (6), monthly grid (12) and the rural tables of both countries of activity
+// (15, 16, 18, 19). nullopt when there is no registry row.
 std::optional<tax::Declaration> read_declaration(DeclarationRows& rows);
 
 // The values the computation sets in the summary row, in table order.
@@ -26,8 +26,8 @@ std::vector<NamedValue> summary_values(const tax::Result& result);
 // its own (I13_35 - I13_34).
 std::vector<NamedValue> registry_values(const tax::Result& result);
 
-// Stores both rows and the computed rows of tables 7 and 8, all or nothing (StoreError). False
-// when they already held these values.
+// Stores both rows, the computed rows of tables 7 and 8 and the rural results (tables 15 and
+// 16), all or nothing (StoreError). False when they already held these values.
 bool write_results(DeclarationRows& rows, const tax::Result& result);
 
 // The spouse values taken from the spouse's declaration in `rows`, computed afresh and read as a

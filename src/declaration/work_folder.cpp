@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kSummary = 1;
 constexpr int kRegistry = 9;
+constexpr int kRuralResult = 15, kProperties = 16;  // the rural results written back
 const std::string kTerminal = "01";  // the batch commands use no per-terminal file
 
 std::string cp(const std::string& utf8) { return cp850::from_utf8(utf8); }
@@ -57,8 +58,9 @@ WorkFolder::WorkFolder(const std::string& folder, Use use, Clock& clock)
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) throw FolderError(cp("Pasta " + folder + " não encontrada."));
   for (int n = 1; n <= store::kDeclarationTables; ++n) {
-    const bool writes = use == Use::write && (n == kSummary || n == kRegistry ||
-                                              n == kGainSalesTable || n == kGainCostsTable);
+    const bool writes = use == Use::write &&
+                        (n == kSummary || n == kRegistry || n == kGainSalesTable ||
+                         n == kGainCostsTable || n == kRuralResult || n == kProperties);
     try {
       tables_[n] = open_declaration_table(
           folder, n, writes ? dbf::OpenMode::shared : dbf::OpenMode::read_only, clock);
@@ -108,17 +110,21 @@ void FolderRows::visit(int n, const std::function<void(const dbf::RecordView&)>&
   for (; !t->eof() && text::rtrim(t->get_text("CPF")) == cpf_; t->skip()) visit(t->record());
 }
 
-uint32_t FolderRows::lock_row(int n, int item) {
+uint32_t FolderRows::lock_row(int n, const std::string& key, int position) {
   dbf::Table* t = folder_.table(n);
   if (!t || folder_.use() != WorkFolder::Use::write)
     throw StoreError(StoreError::Kind::missing_row, "table " + std::to_string(n) + " not writable");
   t->set_order(1);
-  bool found = t->seek(cpf_, dbf::SeekMode::prefix);
-  for (int i = 0; found && i < item; ++i) {
+  const auto found = [&] {
+    return !t->eof() && text::rtrim(t->get_text("CPF")) == cpf_ &&
+           (key.empty() || t->get_text("ATV_BRASIL") == key);
+  };
+  bool at = t->seek(cpf_ + key, dbf::SeekMode::prefix) && found();
+  for (int i = 0; at && i < position; ++i) {
     t->skip();
-    found = !t->eof();
+    at = found();
   }
-  if (!found || text::rtrim(t->get_text("CPF")) != cpf_)
+  if (!at)
     throw StoreError(StoreError::Kind::missing_row,
                      cp("Contribuinte " + cpf_ + " sem registro em " + t->path() + "."));
   const uint32_t recno = t->recno();
@@ -150,7 +156,7 @@ bool FolderRows::store(const std::vector<RowUpdate>& updates) {
   std::vector<std::string> records;
   std::vector<uint32_t> recnos;
   for (const RowUpdate& u : updates) {
-    const uint32_t recno = recnos.emplace_back(lock_row(u.table, u.item));
+    const uint32_t recno = recnos.emplace_back(lock_row(u.table, u.key, u.position));
     dbf::Table& t = *folder_.table(u.table);
     t.go_to(recno);
     if (u.table == kRegistry && !text::is_blank(t.get_text("NUSUAT")))

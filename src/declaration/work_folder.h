@@ -36,7 +36,8 @@ class WorkFolder {
  public:
   enum class Use {
     read,   // every table read-only: nothing is ever written
-    write,  // the summary (1), the registry (9) and table 7 shared, for locked writes
+    write,  // the summary (1), the registry (9), the sales and their costs (7, 8), the rural
+            // results and properties (15, 16) shared, for record-locked writes
   };
   // Opens every declaration table present in `folder` with its index files. Throws FolderError
   // when the folder or its registry is missing, dbf::TableError when a table stays in use or is
@@ -80,7 +81,7 @@ class FolderRows : public DeclarationRows {
   bool store(const std::vector<RowUpdate>& updates) override;
 
  private:
-  uint32_t lock_row(int table, int item = -1);
+  uint32_t lock_row(int table, const std::string& key = {}, int position = 0);
 
   WorkFolder& folder_;
   std::string cpf_;

@@ -132,7 +132,7 @@ void annual_adjustment(const Declaration& d, const Context& context, Result& r) 
   const bool complete = d.registry.USAPADRAO == "N";
   const int months = period_months(s, r.notices);
 
-  r.I13_07 = s.I13_07;
+  r.I13_07 = r.rural.I13_07;
   r.I13_08 = r.I13_01 + r.I13_02 + r.I13_03 + r.I13_04 + r.I13_05 + r.I13_06 + r.I13_07 +
              r.I13_49 + r.I13_50;
   complete_deductions(k, r);
@@ -151,8 +151,9 @@ void annual_adjustment(const Declaration& d, const Context& context, Result& r) 
   const bool estate_or_departure = s.DECFINAL == "S" || s.DECSAIDA == "S";
   if (complete) {
     r.DESCON = r.I13_19;
-    const bool rural_allows = d.registry.TEMRURAL != "S" ||
-                              (d.rural.I4R_04.is_zero() && d.rural.I4R_07 >= 0);
+    const RuralActivityOut* rural = r.rural.activity(d.registry.ATV_BRASIL);
+    const bool rural_allows = d.registry.TEMRURAL != "S" || !rural ||
+                              (rural->chain.I4R_04.is_zero() && rural->chain.I4R_07 >= 0);
     if (r.tax_simplified < r.tax_complete && !estate_or_departure && rural_allows)
       r.notices.push_back({NoticeKind::AdviceSimplified,
                            {std::string("ATENÇÃO! É mais vantajoso usar o formulário simples"_cp)}});

@@ -41,13 +41,13 @@ void balance(const Declaration& d, Result& r) {
   const Summary& s = d.summary;
   r.NREC = r.I9_3 - r.I9_2;
   const Decimal deferred_gain = d.registry.SOMAG == "N" ? Decimal() : s.VALFUTUR;
-  r.RECEITA = r.I9_2 + r.NREC + r.I10_2 + r.EMPREST + s.EMPRUR + s.OUTREC + s.ENTRADGP -
-              s.ISENTNAO + r.EXGSUSP + r.I13_08 + r.I13_44 + r.I13_45 - r.I4[3] + r.variable_income.totals.LUCRRVA +
-              deferred_gain + r.I13_34;
+  r.RECEITA = r.I9_2 + r.NREC + r.I10_2 + r.EMPREST + r.rural.EMPRUR + s.OUTREC + s.ENTRADGP -
+              s.ISENTNAO + r.EXGSUSP + r.I13_08 + r.I13_44 + r.I13_45 - r.I4[3] +
+              r.variable_income.totals.LUCRRVA + deferred_gain + r.I13_34;
   r.DESPDECL = declared_expenses(d, r);
-  r.DESPESA = s.IMPOANTER + r.I13_35 + r.I13_46 + r.I13_47 + r.I13_48 + r.I10_1 + s.AMORUR +
-              r.variable_income.totals.PREJRVA + s.PREJVEN1 + s.PREJRUR + s.DESPNAO + s.OUTRDES + s.CUSTOANO +
-              s.CUSTOANT + r.DESPDECL;
+  r.DESPESA = s.IMPOANTER + r.I13_35 + r.I13_46 + r.I13_47 + r.I13_48 + r.I10_1 + r.rural.AMORUR +
+              r.variable_income.totals.PREJRVA + s.PREJVEN1 + r.rural.PREJRUR + s.DESPNAO +
+              s.OUTRDES + s.CUSTOANO + s.CUSTOANT + r.DESPDECL;
   r.SALDO = Decimal::max(r.RECEITA - r.DESPESA, "-99999999.99"_dec);
   Decimal index = (r.SALDO / r.RECEITA * 100).round(2);
   if (index < "-99.99"_dec) index = "-99.99"_dec;

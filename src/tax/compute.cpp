@@ -48,6 +48,8 @@ Result compute(const Declaration& entered, const Context& context) {
   education(d.payments, d.dependants, k, r);
   carne_leao(d, context, r);
   accumulated_income(d, k, r);
+  r.rural = compute_rural(d.rural, d.registry.TEMRURAL == "S", d.registry.USAPADRAO == "N",
+                          context.NVALDOLAR);
   income_totals(d, r);
 
   spouse(d, r);

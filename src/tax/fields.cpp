@@ -26,6 +26,24 @@ class FieldTable {
   std::map<std::string, Getter, std::less<>> by_name_;
 };
 
+// The rural totals of the summary and of the registry.
+void add_rural_results(FieldTable<Result>& t) {
+  t.add("EMPRUR", [](Result& r) -> FieldRef { return &r.rural.EMPRUR; });
+  t.add("AMORUR", [](Result& r) -> FieldRef { return &r.rural.AMORUR; });
+  t.add("PREJRUR", [](Result& r) -> FieldRef { return &r.rural.PREJRUR; });
+  using Part = CountryTotals RuralOut::*;
+  const std::pair<const char*, Part> parts[] = {{"_BR", &RuralOut::BR}, {"_EX", &RuralOut::EX}};
+  Decimal CountryTotals::*const lines[] = {&CountryTotals::TRIB, &CountryTotals::NTRIB,
+                                           &CountryTotals::PREJU, &CountryTotals::DIVAD};
+  const char* names[] = {"TRIB", "NTRIB", "PREJU", "DIVAD"};
+  for (const auto& [suffix, part] : parts)
+    for (std::size_t i = 0; i < std::size(lines); ++i)
+      t.add(std::string(names[i]) + suffix,
+            [country = part, line = lines[i]](Result& r) -> FieldRef {
+              return &((r.rural.*country).*line);
+            });
+}
+
 #define KX_FIELD(NAME) t.add(#NAME, [](auto& o) -> FieldRef { return &o.NAME; })
 
 // A monthly family: prefix + mm for mm = 01..12.
@@ -41,6 +59,7 @@ std::optional<FieldRef> field(Registry& row, std::string_view name) {
   static const FieldTable<Registry> table = [] {
     FieldTable<Registry> t;
     KX_FIELD(CPF); KX_FIELD(NASCIMENTO); KX_FIELD(CODAT); KX_FIELD(TEMRURAL); KX_FIELD(USAPADRAO);
+    KX_FIELD(ATV_BRASIL);
     KX_FIELD(DEBITAUT); KX_FIELD(SO_SIMPLES); KX_FIELD(SOMAG); KX_FIELD(CPFCONJU); KX_FIELD(I9_4);
     KX_FIELD(I9_5); KX_FIELD(CONJPAD); KX_FIELD(I9_2); KX_FIELD(I9_3); KX_FIELD(I13_1C); KX_FIELD(I13_2C);
     KX_FIELD(I13_3C); KX_FIELD(I13_4C); KX_FIELD(I13_5C);
@@ -180,6 +199,7 @@ std::optional<FieldRef> field(Result& result, std::string_view name) {
       t.add(gain, [gain](Result& r) -> FieldRef { return gains::summary_field(r.gains.totals, gain); });
     t.add("ULTRESI", [](Result& r) -> FieldRef { return &r.gains.ULTRESI; });
     t.add("ULTIMOV", [](Result& r) -> FieldRef { return &r.gains.ULTIMOV; });
+    add_rural_results(t);
     return t;
   }();
   return table.find(result, name);
@@ -198,7 +218,7 @@ const std::vector<std::string>& summary_result_fields() {
     v.push_back("DESPALIM");
     for (int n = 1; n <= 50; ++n) v.push_back("I13_" + text::strzero(n, 2));
     for (const char* name : {"QTD_QUOTA", "CARNEINSS", "CARNEDEPEN", "EMPREST", "DESPDECLA",
-                             "DESPADRAO", "LUCRRVA", "PREJRVA"})
+                             "DESPADRAO", "LUCRRVA", "PREJRVA", "EMPRUR", "AMORUR", "PREJRUR"})
       v.push_back(name);
     for (const char* name : gains::kSummaryFields) v.push_back(name);
     return v;
@@ -211,7 +231,8 @@ const std::vector<std::string>& registry_result_fields() {
       "CGCPAGADOR", "I9_2",   "I9_3",   "DEBITAUT", "SALDO",  "INDGAS", "IMPPGRE",
       "I13_20",     "I13_24", "I13_27", "I13_28",   "I13_35", "I13_44", "I13_45",
       "EXGSUSP",    "QTD_QUOTA", "I13_1C", "I13_2C", "I13_3C", "I13_4C", "I13_5C",
-      "ULTRESI",    "ULTIMOV"};
+      "ULTRESI",    "ULTIMOV",   "TRIB_EX",  "NTRIB_EX", "PREJU_EX", "DIVAD_EX", "TRIB_BR",
+      "NTRIB_BR",   "PREJU_BR",  "DIVAD_BR"};
   return names;
 }
 

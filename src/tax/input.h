@@ -11,6 +11,7 @@
 #include "base/decimal.h"
 #include "gains/compute.h"
 #include "tax/constants.h"
+#include "tax/rural.h"
 
 namespace kx::tax {
 
@@ -22,6 +23,7 @@ struct Registry {
   Date NASCIMENTO;
   std::string CODAT;           // nature of the occupation
   std::string TEMRURAL;        // "S": rural activity
+  std::string ATV_BRASIL;      // the activity the editor shows: "S" Brazil, "N" abroad
   std::string USAPADRAO = "S";  // "S" simplified model, "N" complete
   std::string DEBITAUT;        // automatic debit of the quotas
   std::string SO_SIMPLES;      // balance counts only the standard discount ("S")
@@ -106,7 +108,7 @@ struct MonthlyRow {
 struct Asset { Decimal I7_3, I7_4, I7_9; };  // table 4
 struct Debt { Decimal I8_3, I8_4, I8_6; };   // table 5
 
-// Rural result lines (table 15) that the model advice reads.
+// Rural result lines (table 15) that the model questions read.
 struct RuralResult { Decimal I4R_03, I4R_04, I4R_07; };
 
 // A variable-income row (table 7, TIPO_BEM 4): one row of a person's monthly matrix.
@@ -127,6 +129,7 @@ struct Context {
   Date today;
   std::vector<SelicMonth> selic;  // in month order
   TaxConstants constants;
+  Decimal NVALDOLAR = "2.6556"_dec;  // reais per US dollar (VAL_DOLAR of the shared settings)
 };
 
 struct Declaration {
@@ -138,7 +141,7 @@ struct Declaration {
   std::vector<MonthlyRow> monthly;  // stored rows: the grid typed in fill modes 2 and 4
   std::vector<Asset> assets;
   std::vector<Debt> debts;
-  RuralResult rural;
+  std::vector<RuralActivity> rural;  // one per country of activity with rows
   std::vector<VariableIncomeRow> variable_income;
   gains::Input gains;
 };

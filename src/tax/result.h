@@ -107,6 +107,8 @@ struct Result {
 
   gains::Output gains;
 
+  RuralOut rural;
+
   std::vector<Notice> notices;
   bool has_notice(NoticeKind kind) const {
     for (const auto& n : notices)

@@ -191,7 +191,7 @@ void income_totals(const Declaration& d, Result& r) {
   r.I3_04C = d.summary.I3_04GCPVC + d.summary.I3_04UNICC + d.summary.I3_04REDUC;
   I3[2] = d.summary.I3_02;
   I3[4] = r.I3_04D + r.I3_04C;
-  I3[11] = d.summary.I3_11;
+  I3[11] = r.rural.I3_11;
   I3[20] = r.variable_income.totals.I3_20;
   I3[21] = d.summary.I3_21;
   I3[22] = d.summary.I3_22;

@@ -75,7 +75,9 @@ TEST(RuralCodes, TheRefusalTextsKeepTheirLines) {
 
 TEST_F(RuralListsTest, ComputedColumnsAbroadAreNotEdited) {
   taxpayer("71428793860", {{"TEMRURAL", "S"}, {"ATV_BRASIL", "N"}});
-  add(16, {{"CPF", "71428793860"}, {"ATV_BRASIL", "N"}, {"I2R_07", "1"}, {"RESUS", "10"}});
+  // (20 - 0) / 2 = 10 US$.
+  add(16, {{"CPF", "71428793860"}, {"ATV_BRASIL", "N"}, {"I2R_07", "1"}, {"RECEXT", "20"},
+           {"VALUSE", "2"}});
   open("71428793860");
   watch();
   edit(34, moves("<Right>", 10) + "<Enter><Enter><Esc>");

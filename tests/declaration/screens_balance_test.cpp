@@ -24,16 +24,17 @@ class Screen10 : public ScreensTest {
 
   // Every receipt and expense of the balance with an amount of its own, so that a value at the
   // wrong place shows. Simplified model, only the standard discount counted as expenses.
+  // The rural activity lost 280.00 and borrowed 1,300.00.
   void everything(const std::string& cpf = kTaxpayer, Fields registry = {}, Fields summary = {}) {
     registry.insert(registry.end(), {{"I9_5", "S"}, {"CPFCONJU", kSpouse}, {"CONJPAD", "S"},
-                                     {"I13_1C", "20000"}, {"I13_4C", "2500"}});
+                                     {"I13_1C", "20000"}, {"I13_4C", "2500"},
+                                     {"TEMRURAL", "S"}, {"ATV_BRASIL", "S"}});
     summary.insert(summary.end(),
                    {{"I3_02", "3000"},
-                    {"EMPRUR", "1300"},  {"ENTRADGP", "1400"}, {"ISENTNAO", "150"},
+                    {"ENTRADGP", "1400"}, {"ISENTNAO", "150"},
                     {"OUTREC", "1600"},  {"VALFUTUR", "1700"}, {"I13_46", "210"},
                     {"I13_48", "230"},   {"IMPOANTER", "240"},
-                    {"DESPNAO", "260"},  {"PREJVEN1", "270"},
-                    {"PREJRUR", "280"},  {"AMORUR", "290"},   {"CUSTOANT", "300"},
+                    {"DESPNAO", "260"},  {"PREJVEN1", "270"},  {"CUSTOANT", "300"},
                     {"CUSTOANO", "310"}, {"OUTRDES", "320"}});
     taxpayer(cpf, registry, summary);
     // Variable income: common operations -180 in January, 1100 in February (base 920), 220
@@ -56,6 +57,8 @@ class Screen10 : public ScreensTest {
             {"DATA_ADQ", "01/02/2010"}, {"DATA_ALI", "10/05/2014"}, {"VAL_ALI", "3100"},
             {"CUS_ATUAL", "2790"}, {"VEN_PRAZO", "S"}, {"REC_MES05", "1400"},
             {"IMP_PAG05", "210"}});
+    add(15, {{"CPF", cpf}, {"ATV_BRASIL", "S"}, {"SO_TOTAL", "T"}, {"I3_05OD", "280"}});
+    add(18, {{"CPF", cpf}, {"ATV_BRASIL", "S"}, {"I9R_2", "200"}, {"I9R_3", "1500"}});
   }
 
   // A taxpayer whose balance is `saldo` on receipts of 10,000.00 (simplified: 2,000.00 of
@@ -118,17 +121,17 @@ TEST_F(Screen10, EveryValueAtItsPlace) {
       {6, 64, "        260,00"},   // keeping the assets (entered)
       {7, 64, "        270,00"},   // losses on small sales (entered)
       {8, 64, "        280,00"},   // rural loss
-      {9, 64, "        290,00"},   // rural debts paid
+      {9, 64, "              "},   // rural debts paid: none, they grew
       {10, 64, "      2.790,00"},  // cost of the goods sold, bought before 2014
       {11, 64, "              "},  // no cost in 2014, no brokerage
       {12, 64, "              "},  // patrimony increase: none
       {13, 64, "        320,00"},  // personal expenses (entered)
-      {14, 64, "     31.010,89"},  // total
+      {14, 64, "     30.720,89"},  // total
       {15, 43, "   Saldo de "},
-      {15, 55, " 82.35"},           // 144,659.11 / 175,670.00
-      {15, 64, "    144.659,11"},
+      {15, 55, " 82.51"},           // 144,949.11 / 175,670.00
+      {15, 64, "    144.949,11"},
       {16, 64, "     14.639,17"},  // receipts / 12
-      {17, 64, "     12.054,93"},  // balance / 12
+      {17, 64, "     12.079,09"},  // balance / 12 = 12,079.0925
       {19, 74, "10"},              // INDALERTA
   };
   for (const Place& p : places)
@@ -151,10 +154,10 @@ TEST_F(Screen10, TypedFieldsRedrawTheBalance) {
   EXPECT_EQ(row(15, 25, 14), std::string(14, ' '));  // no longer counted
   EXPECT_EQ(row(16, 25, 14), "    174.970,00");     // 175,670.00 + 1,000.00 - 1,700.00
   EXPECT_EQ(row(17, 25, 14), "      1.700,00");     // to receive
-  EXPECT_EQ(row(15, 64, 14), "    143.959,11");     // 174,970.00 - 31,010.89
-  EXPECT_EQ(row(15, 55, 6), " 82.28");
+  EXPECT_EQ(row(15, 64, 14), "    144.249,11");     // 174,970.00 - 30,720.89
+  EXPECT_EQ(row(15, 55, 6), " 82.44");
   EXPECT_EQ(row(16, 64, 14), "     14.580,83");
-  EXPECT_EQ(row(17, 64, 14), "     11.996,59");  // 143,959.11 / 12 = 11,996.593
+  EXPECT_EQ(row(17, 64, 14), "     12.020,76");  // 144,249.11 / 12 = 12,020.759
 
   // Back to "S": the gain returns to the receipts.
   EXPECT_EQ(run(10, 72, "<Enter>S<Esc>"), ui::key::kEsc);

@@ -201,15 +201,18 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"CompleteOtherRefused", {{"USAPADRAO", "N"}}, {}, "X<Enter><Esc>",
                    "Digite S de sim ou N de Não", "N"},
         SwitchCase{"CompleteYesSwitches", {{"USAPADRAO", "N"}}, {}, "S<Esc>", "", "S"},
-        SwitchCase{"RuralLossKeptComplete", kRural, {{"I4R_03", "-1000"}}, "SN<Esc>",
+        SwitchCase{"RuralLossKeptComplete", kRural, {{"SO_TOTAL", "T"}, {"I3_01OD", "1000"}}, "SN<Esc>",
                    "Atenção! Esse contribuinte esta com prejuízo na Atividade Rural", "N"},
-        SwitchCase{"RuralLossSwitched", kRural, {{"I4R_03", "-1000"}}, "SS<Esc>",
+        // The simplified model then carries the loss of 1000: its box comes with the form.
+        SwitchCase{"RuralLossSwitched", kRural, {{"SO_TOTAL", "T"}, {"I3_01OD", "1000"}},
+                   "SS<Enter><Esc>",
                    "esse prejuízo no próximo ano. Muda mesmo assim para o simples?", "S"},
-        SwitchCase{"CarriedLossKeptComplete", kRural, {{"I4R_03", "2000"}, {"I4R_04", "5000"}},
+        SwitchCase{"CarriedLossKeptComplete", kRural,
+                   {{"SO_TOTAL", "T"}, {"I3_01OR", "2000"}, {"I4R_04", "5000"}},
                    "SN<Esc>", "Esse contribuinte esta compensando prejuízo na Atividade Rural",
                    "N", "5000.00"},
         SwitchCase{"CarriedLossSwitchedAndCleared", kRural,
-                   {{"I4R_03", "2000"}, {"I4R_04", "5000"}}, "SS<Esc>",
+                   {{"SO_TOTAL", "T"}, {"I3_01OR", "2000"}, {"I4R_04", "5000"}}, "SS<Esc>",
                    "Ao mudar para simplificada o programa ira zerar o prejuízo anterior", "S"}),
     [](const ::testing::TestParamInfo<SwitchCase>& i) { return std::string(i.param.name); });
 
@@ -344,7 +347,9 @@ TEST_F(Screen7, BoxesOfTheKindOfDeclaration) {
       {"56789123482", {{"USAPADRAO", "N"}}, {}, {}, "<Ctrl-S><Esc>", {}, "S"},
       {"11144477735", {{"USAPADRAO", "S"}}, {}, {}, "<Ctrl-S><Esc>", {}, "N"},
       {"52998224725", {{"USAPADRAO", "S"}, {"TEMRURAL", "S"}, {"ATV_BRASIL", "S"}}, {},
-       {{"CPF", "52998224725"}, {"ATV_BRASIL", "S"}, {"I5_08", "3000"}}, "<Enter><Esc>",
+       // A loss of 3000 this year, carried.
+       {{"CPF", "52998224725"}, {"ATV_BRASIL", "S"}, {"SO_TOTAL", "T"}, {"I3_01OD", "3000"}},
+       "<Enter><Esc>",
        {"ATENÇÃO! Com prejuízo a compensar na Atividade Rural ",
         "NÃO É vantajoso utilizar o desconto padrão."},
        "S"},

@@ -42,8 +42,14 @@ TEST(TaxAdapter, ReadsEveryKindOfFieldByName) {
   rows.add(6, {{"I6_3", 10}, {"I6_6", 2}, {"I6_412", "99.5"_dec}, {"I6_7", std::string("123  ")}});
   rows.add(12, {{"CPFDEPEN", std::string("11144477735")}, {"I2_713", "7.13"_dec},
                 {"I2_101", "1.01"_dec}});
-  rows.add(15, {{"ATV_BRASIL", std::string("S")}, {"I4R_03", "-10"_dec}});
-  rows.add(15, {{"ATV_BRASIL", std::string("N")}, {"I4R_03", "-20"_dec}, {"I4R_07", "5"_dec}});
+  rows.add(15, {{"ATV_BRASIL", std::string("N")}, {"I4R_04", "20"_dec}, {"OPT_20E", std::string("S")},
+                {"SO_TOTAL", true}, {"I3_12OD", "7"_dec}});
+  rows.add(15, {{"ATV_BRASIL", std::string("S")}, {"I4R_04", "10"_dec}});
+  rows.add(16, {{"ATV_BRASIL", std::string("S")}, {"I2R_04", "50"_dec}, {"VALITR", "3"_dec}});
+  rows.add(16, {{"ATV_BRASIL", std::string(" ")}, {"I2R_04", "60"_dec}});
+  rows.add(19, {{"ATV_BRASIL", std::string("S")}, {"DT_LC", *Date::from_ymd(2014, 2, 3)},
+                {"VALOR", "9"_dec}, {"NROIMO", 1}, {"TIPOCR", std::string("D")},
+                {"TEMITR", std::string("S")}});
 
   const tax::Declaration d = read_declaration(rows).value();
   EXPECT_EQ(d.registry.CPF, "52998224725");
@@ -62,9 +68,27 @@ TEST(TaxAdapter, ReadsEveryKindOfFieldByName) {
   EXPECT_EQ(d.monthly[0].CPFDEPEN, "11144477735");
   EXPECT_EQ(d.monthly[0].at(7, 13), "7.13"_dec);
   EXPECT_EQ(d.monthly[0].at(1, 1), "1.01"_dec);
-  // The rural result of the country the registry names (abroad), not the first row.
-  EXPECT_EQ(d.rural.I4R_03, "-20"_dec);
-  EXPECT_EQ(d.rural.I4R_07, "5"_dec);
+  EXPECT_EQ(d.registry.ATV_BRASIL, "N");
+  // Both countries, Brazil first, each with its own rows; a row of no country belongs to none.
+  ASSERT_EQ(d.rural.size(), 2u);
+  const tax::RuralActivity& brazil = d.rural[0];
+  const tax::RuralActivity& abroad = d.rural[1];
+  EXPECT_EQ(brazil.ATV_BRASIL, "S");
+  EXPECT_EQ(brazil.I4R_04, "10"_dec);
+  EXPECT_FALSE(brazil.SO_TOTAL);
+  ASSERT_EQ(brazil.properties.size(), 1u);
+  EXPECT_EQ(brazil.properties[0].I2R_04, "50"_dec);
+  EXPECT_EQ(brazil.properties[0].VALITR, "3"_dec);
+  ASSERT_EQ(brazil.cash_book.size(), 1u);
+  EXPECT_EQ(brazil.cash_book[0].DT_LC, *Date::from_ymd(2014, 2, 3));
+  EXPECT_EQ(brazil.cash_book[0].NROIMO, 1);
+  EXPECT_EQ(brazil.cash_book[0].TEMITR, "S");
+  EXPECT_EQ(abroad.ATV_BRASIL, "N");
+  EXPECT_EQ(abroad.I4R_04, "20"_dec);
+  EXPECT_TRUE(abroad.option20());
+  EXPECT_TRUE(abroad.SO_TOTAL);
+  EXPECT_EQ(abroad.I3_OD[11], "7"_dec);
+  EXPECT_TRUE(abroad.properties.empty());
 }
 
 TEST(TaxAdapter, NoRegistryRowNoDeclaration) {
