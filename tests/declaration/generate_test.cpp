@@ -74,9 +74,10 @@ TEST_F(Generate, DeclarationsArePlausibleAndComputeWithoutError) {
   for (const std::string& cpf : column(3, "CPFDEPEN")) EXPECT_TRUE(ui::VAL_CPF(cpf, true, 2).ok);
   EXPECT_FALSE(column(4, "CPF").empty());
   EXPECT_FALSE(column(5, "CPF").empty());
-  const auto markets = column(7, "DAY_TRADE");  // variable income of the three markets
+  // Variable income of the three markets, and sales (no market) in the same table.
+  const auto markets = column(7, "DAY_TRADE");
   EXPECT_EQ(std::set<std::string>(markets.begin(), markets.end()),
-            (std::set<std::string>{"1", "2", "3"}));
+            (std::set<std::string>{"", "1", "2", "3"}));
   // Names in Portuguese, accents stored in CP850.
   bool accented = false;
   for (const std::string& name : column(9, "NOMECONTR"))
