@@ -22,17 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SilentOperator : public store::Operator {
- public:
-  void show_message(std::string_view) override {}
-  void clear_message() override {}
-  void show_waiting(std::string_view) override {}
-  void clear_waiting() override {}
-  void message_box(const std::vector<std::string>&) override {}
-  bool ask(const std::vector<std::string>&) override { return true; }
-  bool escape_pressed() override { return false; }
-};
-
 struct Terminal {
   explicit Terminal(int n) {
     settings.NUSU = "98";

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dbf/table.h"
+#include "store/operator.h"
 
 namespace kx::bench {
 
@@ -43,5 +44,17 @@ void BM_ReadBaseline(benchmark::State& state, uint32_t records);
 // The baseline of the work on one declaration: the registry of generated_folder("SAVE", n), n
 // the benchmark's argument, read whole with read_whole(); it grows with the folder.
 void BM_RegistryReadBaseline(benchmark::State& state);
+
+// The table layer's operator of a run without a screen: silent, every question answered yes.
+class SilentOperator : public store::Operator {
+ public:
+  void show_message(std::string_view) override {}
+  void clear_message() override {}
+  void show_waiting(std::string_view) override {}
+  void clear_waiting() override {}
+  void message_box(const std::vector<std::string>&) override {}
+  bool ask(const std::vector<std::string>&) override { return true; }
+  bool escape_pressed() override { return false; }
+};
 
 }  // namespace kx::bench

@@ -6,6 +6,7 @@
 #include "declaration/editing.h"
 #include "shell/folder_dialog.h"
 #include "shell/folders.h"
+#include "shell/menu_settings.h"
 #include "shell/password.h"
 #include "base/text.h"
 #include "store/access.h"
@@ -15,7 +16,8 @@
 #include "utility/copy_screens.h"
 #include "utility/deletion.h"
 #include "utility/deletion_screens.h"
-#include "shell/menu_settings.h"
+#include "utility/folder_dialog.h"
+#include "utility/transfer_screens.h"
 #include "utility/fees.h"
 #include "utility/plain_copy.h"
 #include "utility/selic.h"
@@ -60,6 +62,20 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   };
   ops.exclusion = [this](int argument, std::string_view title) {
     utility::EXCLUI(s_, argument, title);
+  };
+  ops.transfer = [this] {
+    // The dialog again after refused folders; Esc or a transfer carried out ends the command.
+    const auto switch_folder = [this](const std::string& folder) {
+      const std::string current = s_.globals.LOCARQ;
+      s_.globals.LOCARQ = folder;
+      if (select_current_folder(s_) && TROCASIM(s_, 1)) return true;
+      s_.globals.LOCARQ = current;
+      select_current_folder(s_);
+      return false;
+    };
+    while (const auto folders = utility::TRANOME(s_, utility::FolderDialogMode::transfer))
+      if (utility::transfer_declarations(s_, folders->origin, folders->destination, switch_folder))
+        return;
   };
   ops.change_cpf = [this] { utility::MUDA_CPF(s_); };
   ops.copy_part = [this](int argument) { utility::TRANF_PARTE(s_, argument); };

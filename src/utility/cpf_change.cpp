@@ -15,7 +15,7 @@ std::string cp(std::string_view utf8) { return cp850::from_utf8(utf8); }
 
 // The registry last.
 std::vector<int> every_table() {
-  std::vector<int> out = scope_tables(Scope::all);
+  std::vector<int> out = scope_tables(TransferScope::everything);
   out.push_back(kRegistry);
   return out;
 }

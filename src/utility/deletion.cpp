@@ -18,7 +18,7 @@ constexpr std::string_view kStore = "EXCLUIDAS";
 constexpr std::string_view kExtension = ".KXE";
 
 std::vector<int> deleted_tables(Deletion kind) {
-  std::vector<int> out = scope_tables(kind == Deletion::whole ? Scope::all : Scope::rural);
+  std::vector<int> out = scope_tables(kind == Deletion::whole ? TransferScope::everything : TransferScope::rural_only);
   out.push_back(kRegistry);
   return out;
 }

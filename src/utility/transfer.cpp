@@ -40,16 +40,6 @@ std::optional<std::string> transfer_refused(const std::string& origin,
   return std::nullopt;
 }
 
-std::vector<int> scope_tables(Scope scope) {
-  std::vector<int> out;
-  for (int n = 1; n <= 20; ++n) {
-    if (n == kRegistry) continue;
-    const bool rural = n >= 15 && n <= 19;
-    if (scope == Scope::all || (scope == Scope::rural) == rural) out.push_back(n);
-  }
-  return out;
-}
-
 std::string registry_row(store::Access& a, const std::string& folder, const std::string& cpf) {
   const std::vector<std::string> rows = rows_of(a, folder, {kRegistry, cpf});
   return rows.empty() ? std::string() : rows.front();
@@ -71,7 +61,7 @@ std::string with_cpf(int n, const std::string& row, const std::string& from, con
 }
 
 Change transfer_change(store::Access& a, const std::string& origin, const std::string& destination,
-                       const std::string& cpf, Scope scope, bool move) {
+                       const std::string& cpf, TransferScope scope, bool move) {
   Change c;
   c.what = std::string(move ? "a movimentação" : "a cópia") + " do CPF " + cpf;
   c.what = cp850::from_utf8(c.what);
@@ -84,8 +74,8 @@ Change transfer_change(store::Access& a, const std::string& origin, const std::s
   if (row.empty()) return c;
   const RowSet registry{kRegistry, cpf, {}, {}};
   c.steps.push_back(Step::replace(destination, registry, {with_field(kRegistry, row, "NUSUAT", "")}));
-  if (move && scope == Scope::all) c.steps.push_back(Step::replace(origin, registry, {}));
-  if (move && scope == Scope::rural) {
+  if (move && scope == TransferScope::everything) c.steps.push_back(Step::replace(origin, registry, {}));
+  if (move && scope == TransferScope::rural_only) {
     c.steps.push_back(Step::replace(
         origin, registry,
         {with_field(kRegistry, with_field(kRegistry, row, "TEMRURAL", "N"), "ATV_BRASIL", " ")}));

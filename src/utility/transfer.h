@@ -8,11 +8,9 @@
 
 #include "store/access.h"
 #include "utility/change_journal.h"
+#include "utility/folder_dialog.h"
 
 namespace kx::utility {
-
-// The third choice of the transfer: "Tudo", "Só Ir", "Só MVN".
-enum class Scope { all, tax, rural };
 
 // Why declarations cannot go from `origin` to `destination` (folders as typed, CP850), in the
 // order the transfer checks them; nullopt when they can. One folder reached by two spellings or
@@ -20,16 +18,13 @@ enum class Scope { all, tax, rural };
 std::optional<std::string> transfer_refused(const std::string& origin,
                                             const std::string& destination);
 
-// The declaration tables a scope carries table by table (the registry row goes separately).
-std::vector<int> scope_tables(Scope scope);
-
 // The change that copies (or, with `move`, moves) the rows of `cpf` of the scope's tables from
 // `origin` to `destination` (file-system paths), the destination's rows of the CPF in those
 // tables replaced, then the registry row (its open mark cleared). A move empties the origin's
 // tables of the scope; its registry row goes with "Tudo" only: "Só Ir" keeps it, "Só MVN" keeps
 // it with TEMRURAL "N" and ATV_BRASIL blank. A missing origin table counts as empty.
 Change transfer_change(store::Access& a, const std::string& origin, const std::string& destination,
-                       const std::string& cpf, Scope scope, bool move);
+                       const std::string& cpf, TransferScope scope, bool move);
 
 // The registry row of `cpf` in `folder` (a record of the registry's layout), empty when none.
 std::string registry_row(store::Access& a, const std::string& folder, const std::string& cpf);

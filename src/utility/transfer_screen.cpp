@@ -53,11 +53,6 @@ void unmark(store::Access& a, const std::string& folder, const std::string& cpf)
   t.unlock_record(recno);
 }
 
-// A box of buttons; 0 when closed without one.
-int choice(entry::Session& s, std::string_view text, std::vector<std::string> buttons) {
-  return s.messages.MSGALERT({std::string(text)}, std::move(buttons), "", "", true);
-}
-
 // The marking list over the origin registry (slot 9 meanwhile); the current folder's registry
 // is open there again afterwards.
 void mark_in_origin(entry::Session& s, const std::string& origin) {
@@ -84,24 +79,16 @@ bool transfer_declarations(entry::Session& s, const std::string& origin,
     s.op.message_box({*refused});
     return false;
   }
-  const int total = choice(s, "PARCIAL - Copia alguns selecionados ; TOTAL  - Copia todos da pasta      ",
-                           {"Parcial", "Total "});
-  if (total == 0) return true;
-  const int move = choice(s, "COPIAR - Copia e mantem o original ; MOVER - Copia e APAGA o original  ",
-                          {"Copiar", "Mover"});
-  if (move == 0) return true;
-  const int scope_button =
-      choice(s, "Tudo - Transfere IR e MVN ;So IR - Transfere so o IR  ;So MVN Transfere so o MVN",
-             {"Tudo", cp("Só Ir"), cp("Só MVN")});
-  if (scope_button == 0) return true;
-  const bool partial = total == 1, moving = move == 2;
-  const Scope scope = scope_button == 1 ? Scope::all : scope_button == 2 ? Scope::tax : Scope::rural;
+  const std::optional<TransferChoices> choices = transfer_choices(s);
+  if (!choices) return true;
+  const bool partial = choices->partial, moving = choices->move;
+  const TransferScope scope = choices->scope;
 
   const std::string from = store::fs_path(text::rtrim(origin));
   const std::string to = store::fs_path(text::rtrim(destination));
   store::Access a = s.access();
   std::vector<OriginRow> rows = origin_rows(a, from);
-  if (scope == Scope::rural)
+  if (scope == TransferScope::rural_only)
     std::erase_if(rows, [](const OriginRow& r) { return !r.rural; });
   if (partial) {
     if (rows.empty()) {
@@ -111,7 +98,7 @@ bool transfer_declarations(entry::Session& s, const std::string& origin,
     mark_in_origin(s, origin);
     rows = origin_rows(a, from);
     std::erase_if(rows, [&](const OriginRow& r) {
-      return !r.marked || (scope == Scope::rural && !r.rural);
+      return !r.marked || (scope == TransferScope::rural_only && !r.rural);
     });
     if (rows.empty()) {
       s.op.message_box({"Nenhum contribuinte foi marcado para a transferencia.",
@@ -119,8 +106,7 @@ bool transfer_declarations(entry::Session& s, const std::string& origin,
       return true;
     }
   }
-  const bool overwrite = s.op.ask({"Encontrando CPF iguais ", cp("Sim - Sobrepõe os dados"),
-                                   cp("Não - Salta o CPF      ")});
+  const bool overwrite = overwrite_equal_cpfs(s);
   bool shown = false;
   for (const OriginRow& r : rows) {
     if (!registry_row(a, to, r.cpf).empty() && !overwrite) {

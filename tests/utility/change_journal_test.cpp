@@ -43,7 +43,7 @@ TEST_F(ChangeJournalTest, MoveCarriesTheTaxpayerWholeAndLeavesOthersAlone) {
   add_taxpayer("A", kBeto, "BETO");
   const auto ana = picture("A", kAna), beto = picture("A", kBeto);
   store::Access a = access();
-  EXPECT_EQ(commit(a, transfer_change(a, folder("A"), folder("B"), kAna, Scope::all, true)),
+  EXPECT_EQ(commit(a, transfer_change(a, folder("A"), folder("B"), kAna, TransferScope::everything, true)),
             std::nullopt);
   EXPECT_EQ(picture("B", kAna), ana);
   EXPECT_TRUE(picture("A", kAna).empty());
@@ -54,15 +54,15 @@ TEST_F(ChangeJournalTest, MoveCarriesTheTaxpayerWholeAndLeavesOthersAlone) {
 
 TEST_F(ChangeJournalTest, ScopesOfAMove) {
   struct Case {
-    Scope scope;
+    TransferScope scope;
     std::vector<int> left_in_origin;  // tables where the origin keeps rows of the CPF
     std::vector<int> in_destination;
     std::string origin_rural;  // TEMRURAL left in the origin registry, "" when the row goes
   };
   const Case cases[] = {
-      {Scope::all, {}, {1, 2, 4, 9, 15, 16}, ""},
-      {Scope::tax, {9, 15, 16}, {1, 2, 4, 9}, "S"},
-      {Scope::rural, {1, 2, 4, 9}, {9, 15, 16}, "N"},
+      {TransferScope::everything, {}, {1, 2, 4, 9, 15, 16}, ""},
+      {TransferScope::tax_only, {9, 15, 16}, {1, 2, 4, 9}, "S"},
+      {TransferScope::rural_only, {1, 2, 4, 9}, {9, 15, 16}, "N"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.scope));
@@ -95,7 +95,7 @@ TEST_F(ChangeJournalTest, CopyOverATaxpayerTheDestinationHasReplacesItsRows) {
   add("B", 2, {{"CPF", kAna}, {"I1_1", "J"}, {"I1_3", "OUTRA"}});
   const auto ana = picture("A", kAna);
   store::Access a = access();
-  ASSERT_EQ(commit(a, transfer_change(a, folder("A"), folder("B"), kAna, Scope::all, false)),
+  ASSERT_EQ(commit(a, transfer_change(a, folder("A"), folder("B"), kAna, TransferScope::everything, false)),
             std::nullopt);
   EXPECT_EQ(picture("B", kAna), ana);  // the old rural rows went: the origin has none
   EXPECT_EQ(picture("A", kAna), ana);
@@ -120,7 +120,7 @@ TEST_F(ChangeJournalTest, ATableInUseWritesNothing) {
   const auto ana = picture("A", kAna);
   dbf::Table held = open("B", 4);  // another terminal holds it exclusively
   store::Access a = access();
-  const auto why = commit(a, transfer_change(a, folder("A"), folder("B"), kAna, Scope::all, true));
+  const auto why = commit(a, transfer_change(a, folder("A"), folder("B"), kAna, TransferScope::everything, true));
   ASSERT_TRUE(why.has_value());
   EXPECT_NE(why->find("IMP0415.DBF"), std::string::npos);
   EXPECT_FALSE(journal_left());
@@ -149,7 +149,7 @@ TEST_F(ChangeJournalTest, AChangeStoppedAtAnyStepIsRolledForwardWhole) {
     store::Access a = access();
     bool stopped = false;
     try {
-      commit(a, transfer_change(a, folder("A"), folder("B"), kAna, Scope::all, true));
+      commit(a, transfer_change(a, folder("A"), folder("B"), kAna, TransferScope::everything, true));
     } catch (const std::runtime_error&) {
       stopped = true;
     }
@@ -170,13 +170,13 @@ TEST_F(ChangeJournalTest, AnUnfinishedChangeIsFinishedBeforeTheNextOne) {
   add_taxpayer("A", kAna, "ANA");
   add_taxpayer("A", kBeto, "BETO");
   store::Access a = access();
-  const Change first = transfer_change(a, folder("A"), folder("B"), kAna, Scope::all, true);
+  const Change first = transfer_change(a, folder("A"), folder("B"), kAna, TransferScope::everything, true);
   os::replace_file(journal_path(aux(), "07"), journal_text(first));
   // BETO's move, read before ANA's was finished, is not written; read again, it is.
-  EXPECT_NE(commit(a, transfer_change(a, folder("A"), folder("B"), kBeto, Scope::all, true)),
+  EXPECT_NE(commit(a, transfer_change(a, folder("A"), folder("B"), kBeto, TransferScope::everything, true)),
             std::nullopt);
   EXPECT_EQ(count("B", 9), 1);
-  ASSERT_EQ(commit(a, transfer_change(a, folder("A"), folder("B"), kBeto, Scope::all, true)),
+  ASSERT_EQ(commit(a, transfer_change(a, folder("A"), folder("B"), kBeto, TransferScope::everything, true)),
             std::nullopt);
   EXPECT_EQ(picture("B", kAna).size(), 5u);
   EXPECT_EQ(picture("B", kBeto).size(), 5u);
@@ -193,7 +193,7 @@ TEST_F(ChangeJournalTest, AJournalThatCannotBeFinishedBlocksFurtherChanges) {
   store::Access a = access();
   EXPECT_TRUE(roll_forward(a));
   EXPECT_TRUE(journal_left());
-  const auto why = commit(a, transfer_change(a, folder("A"), folder("B"), kAna, Scope::all, true));
+  const auto why = commit(a, transfer_change(a, folder("A"), folder("B"), kAna, TransferScope::everything, true));
   ASSERT_TRUE(why.has_value());
   EXPECT_TRUE(picture("B", kAna).empty());
   EXPECT_FALSE(picture("A", kAna).empty());

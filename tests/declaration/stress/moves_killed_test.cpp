@@ -63,7 +63,7 @@ TEST_F(MovesKilledTest, MoveKilledAtAnyStep) {
   const auto ana = picture("A", kAna), beto = picture("A", kBeto);
   killed_at_every_step(
       [&](store::Access& a) {
-        return transfer_change(a, folder("A"), folder("B"), kAna, Scope::all, true);
+        return transfer_change(a, folder("A"), folder("B"), kAna, TransferScope::everything, true);
       },
       [&] {
         EXPECT_TRUE(picture("A", kAna).empty());
