@@ -78,8 +78,8 @@ void BM_MoveOneAndBack(benchmark::State& state) {
   for (auto _ : state) {
     const std::string& cpf = t.cpf(i++);
     store::Access a = t.access();
-    t.commit(utility::transfer_change(a, t.folder, t.other, cpf, utility::Scope::all, true), state);
-    t.commit(utility::transfer_change(a, t.other, t.folder, cpf, utility::Scope::all, true), state);
+    t.commit(utility::transfer_change(a, t.folder, t.other, cpf, utility::TransferScope::everything, true), state);
+    t.commit(utility::transfer_change(a, t.other, t.folder, cpf, utility::TransferScope::everything, true), state);
   }
 }
 BENCHMARK(BM_MoveOneAndBack)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
