@@ -56,7 +56,7 @@ ComputedSale compute_sale(Sale sale, const Holder& holder, std::vector<Notice>& 
   return out;
 }
 
-Output compute(std::vector<Sale> sales, Holder holder, Decimal withheld_variable_income) {
+Output compute(std::vector<Sale> sales, Holder holder) {
   std::stable_sort(sales.begin(), sales.end(),
                    [](const Sale& a, const Sale& b) { return a.BEM_NRO < b.BEM_NRO; });
   Output out;
@@ -66,20 +66,20 @@ Output compute(std::vector<Sale> sales, Holder holder, Decimal withheld_variable
     record_exemption_dates(out.sales.back().sale, holder);
     computed.push_back(out.sales.back().sale);
   }
-  out.totals = declaration_totals(computed, withheld_variable_income);
+  out.totals = declaration_totals(computed);
   out.ULTIMOV = holder.ULTIMOV;
   out.ULTRESI = holder.ULTRESI;
   return out;
 }
 
-Output compute(const Input& input, const std::string& CPF, Decimal withheld_variable_income) {
+Output compute(const Input& input, const std::string& CPF) {
   Holder holder;
   holder.CPF = CPF;
   holder.EXTERIOR = input.EXTERIOR == "S";
   holder.single_property = owns_single_property(input.assets);
   holder.ULTIMOV = input.ULTIMOV;
   holder.ULTRESI = input.ULTRESI;
-  return compute(input.sales, holder, withheld_variable_income);
+  return compute(input.sales, holder);
 }
 
 bool owns_single_property(const std::vector<PropertyAsset>& assets) {

@@ -26,7 +26,7 @@ struct Output {
   Date ULTIMOV, ULTRESI;
   std::vector<Notice> notices;
 };
-Output compute(std::vector<Sale> sales, Holder holder, Decimal withheld_variable_income = {});
+Output compute(std::vector<Sale> sales, Holder holder);
 
 // Whether the taxpayer owns a single property: at most one asset with a code of real estate
 // (1-19) holds values at the end of both years.
@@ -44,6 +44,6 @@ struct Input {
   std::string EXTERIOR;
   Date ULTIMOV, ULTRESI;
 };
-Output compute(const Input& input, const std::string& CPF, Decimal withheld_variable_income);
+Output compute(const Input& input, const std::string& CPF);
 
 }  // namespace kx::gains

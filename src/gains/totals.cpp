@@ -71,9 +71,8 @@ bool may_record(Date last, Date sale) {
 
 }  // namespace
 
-Totals declaration_totals(const std::vector<Sale>& sales, Decimal withheld_variable_income) {
+Totals declaration_totals(const std::vector<Sale>& sales) {
   Totals t;
-  t.I13_48 = withheld_variable_income;
   for (const Sale& sale : sales) {
     costs(sale, t);
     exempt_parts(sale, t);

@@ -21,9 +21,9 @@ inline constexpr const char* kSummaryFields[] = {"I3_04GCPVC", "I3_04UNICC", "I3
                                                  "ENTRADGP",   "ISENTNAO"};
 Decimal* summary_field(Totals& totals, std::string_view name);
 
-// The totals over computed sales (PEQ_VALOR, USU_440 and USA_ART31 as applied).
-// `withheld_variable_income` is the Law 11.033 tax of the variable-income months.
-Totals declaration_totals(const std::vector<Sale>& sales, Decimal withheld_variable_income);
+// The totals over computed sales (PEQ_VALOR, USU_440 and USA_ART31 as applied). I13_48 holds
+// the sales' own Law 11.033 tax only: that of the variable-income months counts once, in I13_47.
+Totals declaration_totals(const std::vector<Sale>& sales);
 
 // The registry dates after a computed sale of real estate by the holder: the sale date becomes
 // the last use of an exemption it used when that is empty or at least five years older.

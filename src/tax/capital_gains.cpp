@@ -2,21 +2,8 @@
 
 namespace kx::tax {
 
-namespace {
-
-// The Law 11.033 tax withheld in the months of every person's common operations (row 24).
-Decimal law_withheld(const VariableIncomeResult& v) {
-  Decimal sum;
-  for (const PersonMatrices& p : v.persons)
-    for (Decimal month : p.common.row(kLawWithheld)) sum += month;
-  return sum;
-}
-
-}  // namespace
-
-// Needs the variable income computed: its Law 11.033 tax joins the sales' own in I13_48.
 void capital_gains(Declaration& d, Result& r) {
-  r.gains = gains::compute(d.gains, d.registry.CPF, law_withheld(r.variable_income));
+  r.gains = gains::compute(d.gains, d.registry.CPF);
   const gains::Totals& t = r.gains.totals;
   Summary& s = d.summary;
   s.I13_46 = t.I13_46;

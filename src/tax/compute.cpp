@@ -38,7 +38,6 @@ Result compute(const Declaration& entered, const Context& context) {
   const TaxConstants& k = context.constants;
   Result r;
   Declaration d = entered;
-  r.variable_income = variable_income(d.variable_income);
   capital_gains(d, r);
   r.income.resize(d.income.size());
   for (size_t i = 0; i < d.income.size(); ++i) r.income[i].I1_4m = d.income[i].I1_4m;
@@ -48,6 +47,7 @@ Result compute(const Declaration& entered, const Context& context) {
   education(d.payments, d.dependants, k, r);
   carne_leao(d, context, r);
   accumulated_income(d, k, r);
+  r.variable_income = variable_income(d.variable_income);
   r.rural = compute_rural(d.rural, d.registry.TEMRURAL == "S", d.registry.USAPADRAO == "N",
                           context.NVALDOLAR);
   income_totals(d, r);

@@ -49,7 +49,7 @@ TEST(DeclarationTotals, ExemptLineFourByKindAndLimit) {
       {"other goods above", computed(AssetKind::OtherGoods, "40000", "0", "3000", "450"), "0", "0", "0"},
   };
   for (const auto& c : cases) {
-    const Totals t = declaration_totals({c.sale}, Decimal());
+    const Totals t = declaration_totals({c.sale});
     EXPECT_EQ(t.I3_04GCPVC, dec(c.GCPVC)) << c.name;
     EXPECT_EQ(t.I3_04UNICC, dec(c.UNICC)) << c.name;
     EXPECT_EQ(t.I3_04REDUC, dec(c.REDUC)) << c.name;
@@ -62,7 +62,7 @@ TEST(DeclarationTotals, TwoSinglePropertySalesBothCount) {
   Sale dependants = holders;
   dependants.CPFALIEN = "22233344405";
   dependants.VAL_NAOTRI = 10000;
-  EXPECT_EQ(declaration_totals({holders, dependants}, Decimal()).I3_04UNICC, dec("100000"));
+  EXPECT_EQ(declaration_totals({holders, dependants}).I3_04UNICC, dec("100000"));
 }
 
 TEST(DeclarationTotals, TaxedPaidReceivedAndFuture) {
@@ -94,12 +94,12 @@ TEST(DeclarationTotals, TaxedPaidReceivedAndFuture) {
   earlier.VAL_RECOL = 4000;
   earlier.VAL_ANTE = 10000;
 
-  const Totals t = declaration_totals({goods, shares, instalments, earlier}, dec("5"));
+  const Totals t = declaration_totals({goods, shares, instalments, earlier});
   // 20.000 - 3.000 + 10.000 - (1.400 + 100); the earlier-year sale adds nothing.
   EXPECT_EQ(t.I4_02, dec("25500"));
   // 3.000 + 1.500 + 240.
   EXPECT_EQ(t.I13_46, dec("4740"));
-  EXPECT_EQ(t.I13_48, dec("20"));
+  EXPECT_EQ(t.I13_48, dec("15"));  // the instalments' 7 + 8
   EXPECT_EQ(t.ENTRADGP, dec("94000"));
   // 50.000 - 30.000, 60.000 - 60.000, 90.000 - 0, then 10.000 - 4.000.
   EXPECT_EQ(t.VALFUTUR, dec("116000"));

@@ -175,5 +175,23 @@ TEST(Declaration, EveryCallRecomputesFromTheRows) {
   EXPECT_EQ(compute(d, test::context()).I13_08, second.I13_08);
 }
 
+// The Law 11.033 tax withheld in the common-operations months of every person (row 24) counts
+// once among the taxes paid: in line 47 with the variable income's, not again in line 48 with the
+// capital gains'. The day-trade matrix's row 24 is not read. 10 + 5 + 3 = 18.
+TEST(Declaration, LawWithheldOfVariableIncomeCountsOnce) {
+  const auto row = [](std::string cpf, std::string market, int month, const char* value) {
+    VariableIncomeRow r{std::move(cpf), 24, std::move(market), {}};
+    r.REC_MES[static_cast<std::size_t>(month - 1)] = Decimal::parse(value).value();
+    return r;
+  };
+  Declaration d;
+  VariableIncomeRow titular = row("", "1", 1, "10");
+  titular.REC_MES[2] = "5"_dec;
+  d.variable_income = {titular, row("12345678909", "1", 2, "3"), row("", "2", 4, "100")};
+  const Result r = compute(d, test::context());
+  EXPECT_EQ(r.I13_47, "18"_dec);
+  EXPECT_EQ(r.I13_48, "0"_dec);
+}
+
 }  // namespace
 }  // namespace kx::tax
