@@ -98,8 +98,9 @@ Recovery recovery_change(store::Access& a, const std::string& folder, const std:
         rows = {with_field(kRegistry,
                            with_field(kRegistry, live, "TEMRURAL", field_of(kept_registry, "TEMRURAL")),
                            "ATV_BRASIL", field_of(kept_registry, "ATV_BRASIL"))};
-      else if (!rows.empty())
-        rows = {with_field(kRegistry, rows.front(), "NUSUAT", "")};
+      else if (!rows.empty())  // neither open anywhere nor marked by the deletion's list
+        rows = {with_field(kRegistry, with_field(kRegistry, rows.front(), "NUSUAT", ""), "IMPRE",
+                           "")};
     }
     c.steps.push_back(Step::replace(folder, s.set, std::move(rows)));
   }

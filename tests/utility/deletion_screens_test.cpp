@@ -27,6 +27,7 @@ TEST_F(DeletionScreensTest, DeleteThenRecover) {
   run(3, "S");
   EXPECT_TRUE(seen("Recupera   1 contribuinte"));
   EXPECT_EQ(all_rows(kAna), ana);
+  EXPECT_EQ(rows(9, kAna, "IMPRE", "S"), 0);  // no longer marked for the next marking list
   run(3, "<Enter>");
   EXPECT_TRUE(seen("Não há declaração para ser recuperada"));
 }
