@@ -41,9 +41,8 @@ struct Summary {
   // capital-gain computation).
   Decimal I3_02, I3_21, I3_22, I3_23;
   Decimal I3_04GCPV, I3_04UNIC, I3_04REDU, I3_04EXTR, I3_04GCPVC, I3_04UNICC, I3_04REDUC;
-  // Results of other computations: rural (I3_11, I13_07), variable income (I3_20, I4_03, I13_47,
-  // LUCRRVA, PREJRVA), capital gains (I4_02, I13_46, I13_48).
-  Decimal I3_11, I3_20, I4_02, I4_03, I13_07, I13_46, I13_47, I13_48;
+  // The capital gains' totals, put here by their computation for the lines that read them.
+  Decimal I4_02, I13_46, I13_48;
   // Entered lines of the calculation screen.
   Decimal I13_31, I13_32, I13_33;
   // Estate and departure.
@@ -52,8 +51,8 @@ struct Summary {
   int QTD_QUOTA = 0;
   // Official pension paid by carnê, typed in the fill modes 2 and 4.
   Decimal CARNEINSS, CARNEDEPEN;
-  // Balance entries and results of other computations that the balance reads.
-  Decimal EMPRUR, AMORUR, PREJRUR, OUTREC, VALFUTUR, OUTRDES, PREJVEN1, PREJRVA, LUCRRVA, DESPNAO;
+  // Balance entries, and the capital gains' amounts that the balance reads.
+  Decimal OUTREC, VALFUTUR, OUTRDES, PREJVEN1, DESPNAO;
   Decimal IMPOANTER, CUSTOANT, CUSTOANO, ENTRADGP, ISENTNAO;
   int INDALERTA = 10;
   int CAL_AUTO = 1;   // fill mode of the carnê-leão grid; other values are taken as 1
