@@ -173,7 +173,8 @@ TEST_F(Stress, KilledAppendsLeaveATableThatIsReadRightAndMendedOnTheNextOpen) {
       EXPECT_TRUE(present.insert(id).second) << "row " << id << " doubled";
       EXPECT_TRUE(offered.count(id)) << "row " << id << " never offered";
     }
-    std::istringstream in(acks);
+    // A kill while printing may cut the last number short; only whole lines count.
+    std::istringstream in(acks.substr(0, acks.rfind('\n') + 1));
     for (uint32_t recno; in >> recno;) {
       ASSERT_LT(recno, rows.size());
       EXPECT_GT(recno, count_before);
