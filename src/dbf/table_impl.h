@@ -64,6 +64,10 @@ struct Table::Impl {
   std::vector<AheadEntry> ahead_entries;
   std::size_t ahead_next = 0;                 // the first entry not yet served
   std::optional<KeyOrder::Position> ahead_end;  // the last entry read ahead
+  // Entries of an index order the next refill reads: few after a positioning (a seek is mostly
+  // followed by the handful of rows of one key), twice as many at each refill, up to 64.
+  static constexpr std::size_t kAheadFirstEntries = 4;
+  std::size_t ahead_run = kAheadFirstEntries;
 
   bool exclusive() const { return options.mode == OpenMode::exclusive; }
   bool read_only() const { return options.mode == OpenMode::read_only; }

@@ -81,6 +81,7 @@ void Table::Impl::end_read_ahead() {
   ahead_entries.clear();
   ahead_next = 0;
   ahead_end.reset();
+  ahead_run = kAheadFirstEntries;
 }
 
 std::string_view Table::Impl::ahead_record(uint32_t r) {
@@ -113,8 +114,9 @@ bool Table::Impl::ahead_entry(AheadEntry& out) {
       // Entries past the count (appends not yet counted) are passed over, as settle() does.
       while (ahead_entries.empty()) {
         std::vector<KeyOrder::Position> run =
-            o.next_run(ahead_end ? *ahead_end : *ipos, kAheadEntries);
+            o.next_run(ahead_end ? *ahead_end : *ipos, ahead_run);
         if (run.empty()) break;
+        ahead_run = std::min(ahead_run * 2, kAheadEntries);
         for (KeyOrder::Position& p : run) {
           if (p.recno >= 1 && (p.recno <= header.record_count || p.recno <= count())) {
             std::string bytes = read_record(p.recno);

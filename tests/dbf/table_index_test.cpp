@@ -111,6 +111,35 @@ TEST_F(TableIndex, DeletedRecordsAreSkippedInIndexOrderAndSeek) {
   EXPECT_EQ(t.recno(), 3u);
 }
 
+// A forward walk in index order reads ahead in runs that grow from a few entries; walks from
+// the top and from a seek, over deleted rows, give every row once and in order whatever the
+// length, runs ending inside, at and past the last key.
+TEST_F(TableIndex, AWalkInIndexOrderGivesEveryRowOnceAcrossTheReadAhead) {
+  for (int n : {1, 3, 4, 5, 12, 13, 28, 29, 60, 61, 95}) {
+    SCOPED_TRACE(n);
+    std::vector<std::string> rows;
+    for (int i = n; i >= 1; --i) rows.push_back("K" + text::strzero(i, 3));  // against the order
+    const std::string file = "W" + std::to_string(n) + ".DBF";
+    Table t = people(file, rows);
+    t.attach_indexes({{"NOME", path("W" + std::to_string(n) + ".CDX")}});
+    for (uint32_t r = 2; r <= static_cast<uint32_t>(n); r += 5) {
+      t.go_to(r);
+      t.delete_record();
+    }
+    std::vector<std::string> live;
+    for (int i = 1; i <= n; ++i)
+      if ((n - i) % 5 != 1) live.push_back("K" + text::strzero(i, 3));
+    t.set_order(1);
+    EXPECT_EQ(names(t), live);
+    const std::size_t from = live.size() / 3;
+    ASSERT_TRUE(t.seek(live[from]));
+    std::vector<std::string> on;
+    for (; !t.eof(); t.skip()) on.push_back(std::string(text_of(t, "NOME")));
+    live.erase(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(from));
+    EXPECT_EQ(on, live);
+  }
+}
+
 TEST_F(TableIndex, ChangesMoveTheRecordInEveryOrderAndCheckAgrees) {
   Table t = make();
   t.seek("BRUNO");
