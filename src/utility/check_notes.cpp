@@ -1,5 +1,7 @@
 #include "utility/check_notes.h"
 
+#include <functional>
+
 #include "base/text.h"
 #include "declaration/working_copies.h"
 
@@ -24,6 +26,17 @@ std::string record_of(const dbf::Table& t, const std::string& cpf, const Note& n
   dbf::put_number(bytes, *s.find("CODERR"), n.code);
   dbf::put_number(bytes, *s.find("PAGINA"), n.page);
   return bytes;
+}
+
+// The notes of `cpf` replaced by those `wanted` gives, read and written under the file lock.
+bool replace_notes(dbf::Table& notes, const std::string& cpf,
+                   const std::function<std::vector<Note>()>& wanted, const dbf::LockWait& wait) {
+  if (!notes.lock_file(wait)) return false;
+  std::vector<std::string> rows;
+  for (const Note& n : wanted()) rows.push_back(record_of(notes, cpf, n));
+  declaration::replace_rows(notes, kNotesTable, cpf, "", rows, {});
+  notes.unlock_all();
+  return true;
 }
 
 }  // namespace
@@ -52,25 +65,28 @@ std::vector<Note> notes_of(dbf::Table& notes, const std::string& cpf) {
   return out;
 }
 
+bool store_notes(dbf::Table& notes, const std::string& cpf, const std::vector<Note>& wanted,
+                 const dbf::LockWait& wait) {
+  return replace_notes(notes, cpf, [&] { return wanted; }, wait);
+}
+
 bool store_check_notes(dbf::Table& notes, const std::string& cpf,
                        const std::vector<Finding>& findings, const dbf::LockWait& wait) {
-  if (!notes.lock_file(wait)) return false;
-  std::vector<std::string> rows;
-  for (const Note& n : notes_after_check(notes_of(notes, cpf), findings))
-    rows.push_back(record_of(notes, cpf, n));
-  declaration::replace_rows(notes, kNotesTable, cpf, "", rows, {});
-  notes.unlock_all();
-  return true;
+  return replace_notes(
+      notes, cpf, [&] { return notes_after_check(notes_of(notes, cpf), findings); }, wait);
+}
+
+std::vector<Note> notes_in_copy(dbf::Table& copy) {
+  std::vector<Note> out;
+  copy.set_order(0);
+  for (copy.go_top(); !copy.eof(); copy.skip()) out.push_back(note_of(copy.record()));
+  return out;
 }
 
 void store_check_notes_in_copy(dbf::Table& copy, const std::string& cpf,
                                const std::vector<Finding>& findings) {
-  std::vector<Note> current;
-  copy.set_order(0);
-  for (copy.go_top(); !copy.eof(); copy.skip()) {
-    current.push_back(note_of(copy.record()));
-    copy.delete_record();
-  }
+  const std::vector<Note> current = notes_in_copy(copy);
+  for (copy.go_top(); !copy.eof(); copy.skip()) copy.delete_record();
   std::vector<std::string> rows;
   for (const Note& n : notes_after_check(current, findings)) rows.push_back(record_of(copy, cpf, n));
   if (!rows.empty()) copy.append_all(std::move(rows));

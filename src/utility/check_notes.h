@@ -36,6 +36,13 @@ std::vector<Note> notes_of(dbf::Table& notes, const std::string& cpf);
 bool store_check_notes(dbf::Table& notes, const std::string& cpf,
                        const std::vector<Finding>& findings, const dbf::LockWait& wait);
 
+// Replaces the notes of `cpf` in the shared notes table by `notes`, as store_check_notes does.
+bool store_notes(dbf::Table& notes, const std::string& cpf, const std::vector<Note>& wanted,
+                 const dbf::LockWait& wait);
+
+// The notes of the working copy of the notes (all the taxpayer's), in record order.
+std::vector<Note> notes_in_copy(dbf::Table& copy);
+
 // The same in the working copy of the notes, whose rows are all the taxpayer's (open
 // exclusively).
 void store_check_notes_in_copy(dbf::Table& copy, const std::string& cpf,

@@ -1,17 +1,20 @@
 #include "utility/check_screen.h"
 
 #include <array>
+#include <functional>
 
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/command_environment.h"
 #include "declaration/cpf_prompt.h"
+#include "declaration/editing.h"
+#include "declaration/editor.h"
+#include "declaration/list_editor.h"
 #include "declaration/open_declaration.h"
 #include "declaration/work_folder.h"
 #include "store/access_lock.h"
 #include "store/folder.h"
 #include "ui/colour.h"
-#include "ui/pick_list.h"
 #include "utility/check_notes.h"
 #include "utility/check_reading.h"
 #include "utility/check_rules.h"
@@ -64,6 +67,20 @@ std::string fs(const std::string& settings_folder) {
   return store::fs_path(text::rtrim(settings_folder));
 }
 
+// `write` given the work folder's notes table, open shared, and the wait of a record lock; false
+// when it wrote nothing (told).
+bool write_notes(entry::Session& s,
+                 const std::function<bool(dbf::Table&, const dbf::LockWait&)>& write) {
+  dbf::Table notes = declaration::open_declaration_table(fs(s.globals.LOCARQ), kNotesTable,
+                                                         dbf::OpenMode::shared, s.clock);
+  store::Access a = s.access();
+  const dbf::LockWait wait{declaration::kRecordWaitSeconds * 1000, 250,
+                           [&a] { return a.op.escape_pressed(); }};
+  if (write(notes, wait)) return true;
+  s.messages.tell({std::string(store::kRecordNotSaved)});
+  return false;
+}
+
 // The declaration of `cpf` in the work folder checked, its notes stored; nullopt when it could
 // not be read or its notes not stored (told).
 std::optional<std::vector<CheckFinding>> check_and_store(entry::Session& s, const std::string& cpf,
@@ -79,15 +96,10 @@ std::optional<std::vector<CheckFinding>> check_and_store(entry::Session& s, cons
   if (!d) return std::nullopt;
   std::vector<CheckFinding> findings = check_declaration(*d, messages);
   line.show(findings);
-  dbf::Table table = declaration::open_declaration_table(folder, kNotesTable,
-                                                         dbf::OpenMode::shared, s.clock);
-  store::Access a = s.access();
-  const dbf::LockWait wait{declaration::kRecordWaitSeconds * 1000, 250,
-                           [&a] { return a.op.escape_pressed(); }};
-  if (!store_check_notes(table, cpf, {findings.begin(), findings.end()}, wait)) {
-    s.messages.tell({std::string(store::kRecordNotSaved)});
-    return std::nullopt;
-  }
+  const bool stored = write_notes(s, [&](dbf::Table& notes, const dbf::LockWait& wait) {
+    return store_check_notes(notes, cpf, {findings.begin(), findings.end()}, wait);
+  });
+  if (!stored) return std::nullopt;
   return findings;
 }
 
@@ -96,6 +108,26 @@ void tell(entry::Session& s, const std::vector<std::string>& lines) {
 }
 
 const char kNoMessages[] = "Tabela de mensagens LisErro não encontrada.";
+
+// List 11 over the notes of `cpf`, loaded with the declaration as command 13 loads it; what the
+// operator changes there is stored back in the notes table, since the command's working copies
+// are dropped when it ends.
+void notes_list(entry::Session& s, const std::string& cpf) {
+  declaration::FolderEditing editing(s, {});
+  if (!editing.load(cpf, declaration::Origin::existing, false)) return;
+  declaration::OpenDeclaration& d = *editing.open();
+  declaration::DeclarationEditor editor(s, editing);
+  declaration::DeclarationScreens screens(s, editor, [&d] { return &d; });
+  declaration::DeclarationLists lists(s, editor, screens, [&d] { return &d; });
+  dbf::Table& copy = d.copy(kNotesTable);
+  const std::vector<Note> shown = notes_in_copy(copy);
+  lists.EDITA(kNotesTable, {ui::Rect{0, 0, -1, -1}, false, declaration::ListScope{}});
+  const std::vector<Note> kept = notes_in_copy(copy);
+  if (kept == shown) return;
+  write_notes(s, [&](dbf::Table& notes, const dbf::LockWait& wait) {
+    return store_notes(notes, cpf, kept, wait);
+  });
+}
 
 }  // namespace
 
@@ -109,20 +141,9 @@ void CONFERE(entry::Session& s, const std::string& cpf) {
   } catch (const MessagesMissing&) {
     s.messages.tell({cp850::from_utf8(kNoMessages)});
   }
-  if (findings && findings->empty()) {
-    tell(s, check_message(*findings, 1));
-  } else if (findings) {
-    std::vector<std::string> texts;
-    const std::string folder = fs(s.globals.LOCARQ);
-    dbf::Table table = declaration::open_declaration_table(folder, kNotesTable,
-                                                           dbf::OpenMode::read_only, s.clock);
-    for (const Note& n : notes_of(table, cpf)) texts.push_back(text::pad_right(n.text, kNoteWidth));
-    ui::PickList list(s.screen, ui::Rect{2, 2, 17, 63}, texts,
-                      ui::standard_colour(s.colours.CORNORM),
-                      ui::standard_colour(s.colours.CORSELE));
-    list.run();
-  }
+  if (findings && findings->empty()) tell(s, check_message(*findings, 1));
   s.frame.LDLGCLOSE();
+  if (findings && !findings->empty()) notes_list(s, cpf);
 }
 
 std::vector<CheckFinding> CONFERE(entry::Session& s, declaration::OpenDeclaration& d, int mode) {

@@ -1,5 +1,5 @@
 // Command 13 on the screen: the taxpayer chosen in the CPF window and its declaration checked in
-// a dialog (CONFERE mode 1), the findings stored as its notes and shown.
+// a dialog (CONFERE mode 1), the findings stored as its notes and shown in the notes list.
 #pragma once
 
 #include <functional>
@@ -16,7 +16,8 @@ namespace kx::utility {
 void check_command(entry::Session& s, std::function<void()> choose_folder);
 
 // CONFERE(1): the declaration of `cpf` in the current work folder, computed afresh and checked
-// in the dialog; its notes replaced in the notes table under the table's lock.
+// in the dialog; its notes replaced in the notes table under the table's lock, then, when there
+// were findings, the dialog closed and the notes shown in their list (11).
 void CONFERE(entry::Session& s, const std::string& cpf);
 
 // CONFERE(2) and CONFERE(3): the declaration open in the editor, as it stands, recomputed and

@@ -66,12 +66,11 @@ TEST_F(CheckScreen, FindingsAreCountedByGradeStoredAndListed) {
                                  {"I6_2", "111.444.777-35"}, {"I6_3", "1"}, {"I6_4", "100"}});
   add_row(f.workspace.table(11), {{"CPF", "52998224725"}, {"OBSERV", "Ligar para o cliente"}});
   run("52998224725<Esc>");
-  // 61 and 34 are errors, 8 an attention.
-  EXPECT_TRUE(seen("Conferência da declaração de ZELIA PRADO"));
-  EXPECT_TRUE(seen("Conferido.  Resultado =======>           2          0           1"));
-  EXPECT_TRUE(seen("  Ligar para o cliente   "));
-  EXPECT_TRUE(seen("  +----------------------------------------------------------+"));
-  EXPECT_TRUE(seen("  Codigo de pagamento exige CNPJ do beneficiario cod.  1"));
+  // 61 and 34 are errors, 8 an attention; the dialog has closed and the notes list shows them.
+  EXPECT_FALSE(seen("Conferência da declaração de ZELIA PRADO"));
+  EXPECT_TRUE(seen("Ligar para o cliente"));
+  EXPECT_TRUE(seen("+----------------------------------------------------------+"));
+  EXPECT_TRUE(seen("Codigo de pagamento exige CNPJ do beneficiario cod.  1"));
   EXPECT_FALSE(seen("Declaraçção OK"));
   const std::vector<Note> n = notes("52998224725");
   ASSERT_EQ(n.size(), 5u);
@@ -80,6 +79,20 @@ TEST_F(CheckScreen, FindingsAreCountedByGradeStoredAndListed) {
   EXPECT_EQ(n[2].code, 61);
   EXPECT_EQ(n[3].code, 8);
   EXPECT_EQ(n[4].code, 34);
+}
+
+// The notes list of command 13 is the declaration's list 11: a note changed there is kept in
+// the folder's notes, while the command's working copies are dropped.
+TEST_F(CheckScreen, NotesChangedInTheListAreStored) {
+  add_resident("52998224725", "ZELIA PRADO", {{"TITULO", ""}});
+  add_row(f.workspace.table(11), {{"CPF", "52998224725"}, {"OBSERV", "Ligar para o cliente"}});
+  run("52998224725X<Enter><Esc>");
+  const std::vector<Note> n = notes("52998224725");
+  ASSERT_EQ(n.size(), 3u) << f.h.dump();
+  EXPECT_EQ(n[0].text, "Xigar para o cliente");
+  EXPECT_EQ(n[0].code, 0);
+  EXPECT_EQ(n[1], separator_note());
+  EXPECT_EQ(n[2].code, 8);  // the missing voter number
 }
 
 // Modes 2 and 3 check the declaration open in the editor: its working copies as they stand.
