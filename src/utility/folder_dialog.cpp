@@ -5,6 +5,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/lookup.h"
+#include "os/path.h"
 #include "store/folder.h"
 #include "ui/form.h"
 #include "ui/key_bindings.h"
@@ -77,10 +78,19 @@ void draw_box(entry::Session& s, unsigned char attr) {
   s.screen.write(3, kLeft + 2, std::string("Drive e a Pasta ") + "Destino  ", attr);
 }
 
+// The folder the case-blind lookup finds for a settings folder, or its plain path.
+std::string resolved(const std::string& folder) {
+  std::string path = store::fs_path(text::rtrim(folder));
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const auto found = os::find_nocase(path);
+  return found ? *found : path;
+}
+
 }  // namespace
 
 bool folders_usable(store::Operator& op, const FolderPair& folders, bool with_tables) {
-  if (store::same_folder(folders.origin, folders.destination)) {
+  if (store::same_folder(folders.origin, folders.destination) ||
+      store::same_file(resolved(folders.origin), resolved(folders.destination))) {
     op.message_box({std::string("ATENÇÃO! As Pastas não podem ser iguais"_cp)});
     return false;
   }

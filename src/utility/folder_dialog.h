@@ -36,7 +36,7 @@ inline constexpr std::string_view kTransmittedFolder =
     "C:\\arquivos de programas RFB\\IRPF2015\\transmitidas";
 
 // The checks of the dialog's folders, in order, each told to the operator: the same folder on
-// both sides, a missing origin, a destination that cannot be looked at, a missing declaration
+// both sides (however spelt, through a link or the case-blind lookup), a missing origin, a destination that cannot be looked at, a missing declaration
 // table 1..11 of the origin (`with_tables`), a missing destination the operator does not let
 // create. True when every check passed.
 bool folders_usable(store::Operator& op, const FolderPair& folders, bool with_tables);

@@ -3,9 +3,6 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "dbf/schema.h"
-#include "os/path.h"
-#include "store/catalogue.h"
-#include "store/folder.h"
 #include "store/layout.h"
 
 namespace kx::utility {
@@ -13,32 +10,7 @@ namespace {
 
 constexpr int kRegistry = 9;
 
-// The folder the case-blind lookup finds for a settings folder, or its plain path.
-std::string resolved(const std::string& folder) {
-  std::string path = store::fs_path(text::rtrim(folder));
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  const auto found = os::find_nocase(path);
-  return found ? *found : path;
-}
-
 }  // namespace
-
-std::optional<std::string> transfer_refused(const std::string& origin,
-                                            const std::string& destination) {
-  if (store::same_folder(origin, destination) ||
-      store::same_file(resolved(origin), resolved(destination)))
-    return cp850::from_utf8("ATENÇÃO! As Pastas não podem ser iguais");
-  if (store::folder_presence(origin) != os::Presence::present)
-    return cp850::from_utf8("Pasta de  origem ") + std::string(text::rtrim(origin)) +
-           " inexistente !!";
-  const std::string from = store::fs_path(text::rtrim(origin));
-  for (int n = 1; n <= 11; ++n) {
-    const std::string file = store::declaration_table_name(n) + ".DBF";
-    if (!os::find_nocase(os::join_path(from, file)))
-      return cp850::from_utf8("Não encontrado o Arquivo ") + file;
-  }
-  return std::nullopt;
-}
 
 std::string registry_row(store::Access& a, const std::string& folder, const std::string& cpf) {
   const std::vector<std::string> rows = rows_of(a, folder, {kRegistry, cpf});

@@ -12,12 +12,6 @@
 
 namespace kx::utility {
 
-// Why declarations cannot go from `origin` to `destination` (folders as typed, CP850), in the
-// order the transfer checks them; nullopt when they can. One folder reached by two spellings or
-// a link is the same folder.
-std::optional<std::string> transfer_refused(const std::string& origin,
-                                            const std::string& destination);
-
 // The change that copies (or, with `move`, moves) the rows of `cpf` of the scope's tables from
 // `origin` to `destination` (file-system paths), the destination's rows of the CPF in those
 // tables replaced, then the registry row (its open mark cleared). A move empties the origin's

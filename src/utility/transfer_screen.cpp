@@ -75,10 +75,7 @@ void mark_in_origin(entry::Session& s, const std::string& origin) {
 bool transfer_declarations(entry::Session& s, const std::string& origin,
                            const std::string& destination, const SwitchFolder& switch_folder) {
   finish_unfinished_change(s);
-  if (const auto refused = transfer_refused(origin, destination)) {
-    s.op.message_box({*refused});
-    return false;
-  }
+  if (!folders_usable(s.op, {origin, destination}, true)) return false;
   const std::optional<TransferChoices> choices = transfer_choices(s);
   if (!choices) return true;
   const bool partial = choices->partial, moving = choices->move;

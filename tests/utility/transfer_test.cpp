@@ -26,21 +26,28 @@ TEST_F(TransferFoldersTest, FolderChecks) {
       {folder("A"), folder("a"), "ATENÇÃO! As Pastas não podem ser iguais"},  // case-blind
       {folder("Elo"), folder("A"), "ATENÇÃO! As Pastas não podem ser iguais"},  // a link
       {folder("Sumiu"), folder("A"), "Pasta de  origem " + folder("Sumiu") + " inexistente !!"},
-      {folder("Falta"), folder("A"), "Não encontrado o Arquivo IMP0315.DBF"},
+      {folder("Falta"), folder("A"), "Não encontrado o Arquivo " + folder("Falta") + "/IMP0315.DBF"},
       {folder("A"), folder("Nova"), std::nullopt},
-      {folder("A"), folder("Ainda nao existe"), std::nullopt},
+      {folder("A"), folder("Ainda nao existe"), std::nullopt},  // created when agreed
   };
+  op.answers = {true};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.origin + " -> " + k.destination);
-    const auto refusal = transfer_refused(cp850::from_utf8(k.origin), cp850::from_utf8(k.destination));
-    EXPECT_EQ(refusal ? std::optional(cp850::to_utf8(*refusal)) : std::nullopt, k.refusal);
+    op.events.clear();
+    const bool usable =
+        folders_usable(op, {cp850::from_utf8(k.origin), cp850::from_utf8(k.destination)}, true);
+    const std::vector<std::string> boxes = op.boxes();
+    EXPECT_EQ(usable ? std::nullopt : std::optional(boxes.empty() ? "" : cp850::to_utf8(boxes[0])),
+              k.refusal);
   }
+  EXPECT_TRUE(op.answers.empty());
 }
 
 class TransferScreensTest : public ScreensTest {
  protected:
   TransferScreensTest() {
     for (int n = 1; n <= store::kDeclarationTables; ++n) add(n, {{"CPF", "00000000000"}});
+    std::filesystem::create_directories(destination());  // as the folder dialog leaves it
   }
   std::string destination() const { return f.tmp.path() + "/Destino"; }
   // Rows of `cpf` in table n of the destination.
