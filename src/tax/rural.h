@@ -110,7 +110,8 @@ struct RuralActivityOut {
   AbroadTotals totals;
   DebtTotals debts;
   CountryTotals country;
-  std::array<Decimal, std::size(kHerdKinds)> I7_T{};  // final stocks; 0 for a kind that does not close
+  // The herd's final stocks; 0 for a kind that does not close.
+  std::array<Decimal, std::size(kHerdKinds)> I7_T{};
 };
 
 struct RuralOut {

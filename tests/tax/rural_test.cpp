@@ -11,8 +11,7 @@ namespace kx::tax {
 namespace {
 
 using test::day;
-
-Decimal dec(const char* s) { return Decimal::parse(s).value(); }
+using test::dec;
 
 RuralActivity brazil(const char* receipts, const char* expenses, const char* losses = "0",
                      const char* option = "N") {
