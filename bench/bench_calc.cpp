@@ -1,7 +1,9 @@
 // The tax computation on generated work folders: one declaration read by its CPF and computed,
 // in a folder of 1,000 and of 10,000 taxpayers (the same cost is expected), the opening of the
 // folder's tables, and a whole folder recomputed as calc --all --write does, split into reading,
-// computing and writing. The baseline reads the folder's table files with plain read().
+// computing and writing; the cost of variable income, rural activity and sales in one
+// declaration, and the speed declaration that holds all three read through the CPF indexes. The
+// baseline reads the folder's table files with plain read().
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include "declaration/command_environment.h"
 #include "declaration/tax_adapter.h"
 #include "declaration/work_folder.h"
+#include "rural_load.h"
+#include "speed_declaration.h"
 #include "support.h"
 #include "tax/compute.h"
 #include "variable_income_load.h"
@@ -150,6 +154,7 @@ void BM_ComputeWithVariableIncome(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tax::compute(d, c));
 }
 BENCHMARK(BM_ComputeWithVariableIncome)->Arg(0)->Arg(1);
+
 // One declaration computed in memory without (0) and with (1) a rural cash book of 500 entries
 // over 5 properties in Brazil and one property abroad: the ratio of the two is the cost of the
 // rural result.
@@ -157,23 +162,37 @@ void BM_ComputeRural(benchmark::State& state) {
   WorkFolder folder(generated_folder("CALC", 1000), WorkFolder::Use::read, system_clock());
   FolderRows rows(folder, folder.cpfs().front());
   tax::Declaration d = *declaration::read_declaration(rows);
-  if (state.range(0)) {
-    d.registry.TEMRURAL = "S";
-    tax::RuralActivity brazil;
-    for (int p = 0; p < 5; ++p) brazil.properties.push_back({Decimal(50 + 10 * p), {}, {}, {}, {}});
-    for (int i = 0; i < 500; ++i)
-      brazil.cash_book.push_back({*Date::from_ymd(2014, i % 12 + 1, i % 28 + 1),
-                                  Decimal::raw(100000 + 37 * i, 2), i % 6,
-                                  i % 3 ? "D" : "C", i % 50 ? "N" : "S"});
-    tax::RuralActivity abroad;
-    abroad.ATV_BRASIL = "N";
-    abroad.properties.push_back({Decimal(100), {}, Decimal(50000), Decimal(20000), "3.1"_dec});
-    d.rural = {brazil, abroad};
-  }
+  if (state.range(0)) add_rural_load(d);
   const tax::Context c = context();
   for (auto _ : state) benchmark::DoNotOptimize(tax::compute(d, c));
 }
 BENCHMARK(BM_ComputeRural)->Arg(0)->Arg(1)->UseRealTime();
+
+// The speed declaration read from its folder, computed without (0) and with (1) its variable
+// income, rural activity and sales in the same run: the ratio of the two is their cost.
+void BM_ComputeSpeedDeclaration(benchmark::State& state) {
+  const SpeedFolder speed = speed_folder(1000);
+  WorkFolder folder(speed.path, WorkFolder::Use::read, system_clock());
+  FolderRows rows(folder, speed.cpf);
+  tax::Declaration d = *declaration::read_declaration(rows);
+  if (!state.range(0)) remove_speed_load(d);
+  const tax::Context c = context();
+  for (auto _ : state) benchmark::DoNotOptimize(tax::compute(d, c));
+}
+BENCHMARK(BM_ComputeSpeedDeclaration)->Arg(0)->Arg(1)->UseRealTime();
+
+// The speed declaration found through the CPF indexes, read and computed, in folders of 1,000
+// and 10,000 taxpayers (the same cost is expected).
+void BM_ReadAndComputeSpeedDeclaration(benchmark::State& state) {
+  const SpeedFolder speed = speed_folder(static_cast<int>(state.range(0)));
+  WorkFolder folder(speed.path, WorkFolder::Use::read, system_clock());
+  const tax::Context c = context();
+  for (auto _ : state) {
+    FolderRows rows(folder, speed.cpf);
+    benchmark::DoNotOptimize(tax::compute(*declaration::read_declaration(rows), c));
+  }
+}
+BENCHMARK(BM_ReadAndComputeSpeedDeclaration)->Arg(1000)->Arg(10000)->UseRealTime();
 
 }  // namespace
 }  // namespace kx::bench

@@ -61,11 +61,15 @@ std::vector<tax::RuralActivity> read_rural(DeclarationRows& rows) {
     a.OPT_20E = text_of(view, "OPT_20E");
     const dbf::Field* only_totals = view.schema().find("SO_TOTAL");
     a.SO_TOTAL = only_totals && view.logical(*only_totals);
+    for (std::size_t i = 0; i < a.herd.size(); ++i)
+      for (int c = 1; c <= 5; ++c)
+        a.herd[i][c - 1] =
+            number_of(view, "I7_" + std::to_string(c) + std::string(tax::kHerdKinds[i].letter));
   });
   each_row(rows, kProperties, [&](const std::string& country, const dbf::RecordView& view) {
     activity(country).properties.push_back({number_of(view, "I2R_04"), number_of(view, "VALITR"),
                                             number_of(view, "RECEXT"), number_of(view, "DESEXT"),
-                                            number_of(view, "VALUSE")});
+                                            number_of(view, "VALUSE"), text_of(view, "I2R_01")});
   });
   each_row(rows, kDebts, [&](const std::string& country, const dbf::RecordView& view) {
     activity(country).debts.push_back({number_of(view, "I9R_2"), number_of(view, "I9R_3")});

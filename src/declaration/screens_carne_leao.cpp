@@ -12,6 +12,7 @@
 #include "declaration/command_environment.h"
 #include "declaration/copy_change.h"
 #include "declaration/dependant_pick.h"
+#include "declaration/month_matrix_keys.h"
 #include "declaration/monthly_amounts.h"
 #include "declaration/screens.h"
 #include "declaration/working_copies.h"
@@ -106,7 +107,8 @@ class DeclarationScreens::CarneLeao {
         form_(form),
         person_(person ? person->cpf : ""),
         name_(person ? person->name : ""),
-        matrix_(s.s_.frame, kGrid, columns(), blank_cells()) {
+        matrix_(s.s_.frame, kGrid, columns(), blank_cells()),
+        keys_([&s] { return s.editor_.leaving() || s.editor_.screen_asked(); }) {
     matrix_.set_frozen(1);
     matrix_.editable = [this](int row, int column) {
       return typed_mode(s_.fill_mode()) && row < 12 && column >= 1 && column <= 5;
@@ -121,8 +123,7 @@ class DeclarationScreens::CarneLeao {
     s_.calc();
     redraw();
     for (;;) {
-      int k = matrix_.run();
-      if (ended_with_) k = *std::exchange(ended_with_, std::nullopt);
+      int k = keys_.ended(matrix_.run());
       const bool going_on = !s_.editor_.leaving() && !s_.editor_.screen_asked();
       // In the typed modes Tab goes on to the official pension's total below the grid.
       if (k == key::kTab && typed_mode(s_.fill_mode()) && going_on) {
@@ -245,13 +246,10 @@ class DeclarationScreens::CarneLeao {
       switch_paid();
     } else if (k == key::alt('U')) {
       monthly();
-    } else if (k == key::kEnter && !typed_mode(s_.fill_mode())) {
-      open_list(matrix_.column());
-      if (ended_with_) return Use::end;
-    } else if (k != key::kTab && k != key::kShiftTab && entry::screen_keys().count(k)) {
-      return Use::end;
+    } else if (typed_mode(s_.fill_mode())) {
+      return keys_.take(k, nullptr);
     } else {
-      return Use::pass;
+      return keys_.take(k, [this] { return open_list(matrix_.column()); });
     }
     return Use::taken;
   }
@@ -307,15 +305,15 @@ class DeclarationScreens::CarneLeao {
   }
 
   // Enter on a computed grid: the rows of the column's kind in their list; the declaration is
-  // recomputed when it closes. A key of the list that leaves the screen leaves it.
-  void open_list(int column) {
+  // recomputed when it closes. Returns the list's last key; nothing when no list opens.
+  std::optional<int> open_list(int column) {
     const int mode = s_.fill_mode();
     if (mode == 3 && column == 2) {
       s_.refuse({"Rendimentos do exterior deve ser preenchido", "no modo individual. Mude com ALT A."});
-      return;
+      return std::nullopt;
     }
     const ColumnList l = list_of(mode, column);
-    if (!l.list) return;
+    if (!l.list) return std::nullopt;
     ListScope scope;
     scope.type = l.type;
     scope.titular = titular() ? "S" : "N";
@@ -326,9 +324,7 @@ class DeclarationScreens::CarneLeao {
     form_.show();
     s_.legend(12);
     load();
-    const bool leaves = k == key::kReadKilled ||
-                        (k != key::kTab && k != key::kShiftTab && entry::screen_keys().count(k));
-    if (leaves || s_.editor_.leaving() || s_.editor_.screen_asked()) ended_with_ = k ? k : key::kReadKilled;
+    return k;
   }
 
   DeclarationScreens& s_;
@@ -336,7 +332,7 @@ class DeclarationScreens::CarneLeao {
   std::string person_;  // the dependant's CPF; blank for the titular
   std::string name_;
   ui::MatrixBrowser matrix_;
-  std::optional<int> ended_with_;  // the key of a list that ends the screen
+  MonthMatrixKeys keys_;
 };
 
 int DeclarationScreens::fill_mode() {

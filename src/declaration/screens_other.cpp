@@ -17,9 +17,6 @@ namespace {
 namespace key = ui::key;
 using entry::FormId;
 
-// The herd's kinds in the order of its rows and of the final stocks I7_T1..I7_T5.
-constexpr std::string_view kHerdKinds[] = {"B", "S", "C", "A", "V1"};
-
 }  // namespace
 
 int DeclarationScreens::capital_gain() {
@@ -44,9 +41,10 @@ int DeclarationScreens::rural(int screen) {
   const ui::Rect inside{def.window.top + 1, def.window.left + 1, def.window.bottom - 1,
                         def.window.right - 1};
   if (screen == 15)
-    for (std::size_t i = 0; i < std::size(kHerdKinds); ++i) {
+    for (std::size_t i = 0; i < std::size(tax::kHerdKinds); ++i) {
       tax::HerdRow row;
-      for (int c = 1; c <= 5; ++c) row[c - 1] = number("I7_" + std::to_string(c) + std::string(kHerdKinds[i]));
+      for (int c = 1; c <= 5; ++c)
+        row[c - 1] = number("I7_" + std::to_string(c) + std::string(tax::kHerdKinds[i].letter));
       set("I7_T" + std::to_string(i + 1), tax::final_stock(row).value_or(Decimal()));
     }
   calc();
@@ -89,7 +87,7 @@ bool DeclarationScreens::rural_rule(Rule r, Phase, const Field& f) {
         s_.messages.AVISOSN(tax::option20_notice(), 0);
         return true;
       }
-      return answer == "N" || yes_no_words(f.name, "se optará pelos 20% da receita bruta."_cp);
+      return answer == "N" || yes_no_words(f.name, tax::option20_words());
     case Rule::herd: {
       const std::string name(f.name);
       const std::string kind = name.substr(4);  // "I7_4B" -> "B"
@@ -97,8 +95,8 @@ bool DeclarationScreens::rural_rule(Rule r, Phase, const Field& f) {
       for (int c = 1; c <= 5; ++c) row[c - 1] = number("I7_" + std::to_string(c) + kind);
       const std::optional<Decimal> stock = tax::final_stock(row);
       if (!stock) return refuse({std::string("Atenção! Estoque Final negativo"_cp)});
-      for (std::size_t i = 0; i < std::size(kHerdKinds); ++i)
-        if (kHerdKinds[i] == kind) set("I7_T" + std::to_string(i + 1), *stock);
+      for (std::size_t i = 0; i < std::size(tax::kHerdKinds); ++i)
+        if (tax::kHerdKinds[i].letter == kind) set("I7_T" + std::to_string(i + 1), *stock);
       return true;
     }
     default:

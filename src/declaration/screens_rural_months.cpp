@@ -5,10 +5,10 @@
 // months, the totals and the result chain; a month whose expenses exceed its receipts is marked.
 #include <array>
 #include <optional>
-#include <utility>
 
 #include "base/cp850.h"
 #include "base/text.h"
+#include "declaration/month_matrix_keys.h"
 #include "declaration/screens.h"
 #include "tax/rural.h"
 #include "ui/keys.h"
@@ -43,7 +43,8 @@ class DeclarationScreens::RuralMonths {
         matrix_(s.s_.frame,
                 {window_.top + kMatrixTop, window_.left + kMatrixLeft, window_.top + 14,
                  window_.right - 1},
-                columns(), cells()) {
+                columns(), cells()),
+        keys_([&s] { return s.editor_.leaving() || s.editor_.screen_asked(); }) {
     matrix_.editable = [this](int, int) { return only_totals(); };
     matrix_.accepted = [this](int row, int column) { typed(row + 1, column); };
     matrix_.on_key = [this](int k) { return take(k); };
@@ -52,8 +53,7 @@ class DeclarationScreens::RuralMonths {
   int run() {
     s_.calc();
     load();
-    int k = matrix_.run();
-    if (ended_with_) k = *std::exchange(ended_with_, std::nullopt);
+    const int k = keys_.ended(matrix_.run());
     s_.calc();
     return s_.ending(k) ? s_.ending(k) : key::kEsc;
   }
@@ -108,19 +108,15 @@ class DeclarationScreens::RuralMonths {
       s_.calc();
       s_.legend(102);
       load();
-    } else if (k == key::kEnter && !only_totals()) {
-      open_cash_book(matrix_.row() + 1, matrix_.column());
-      if (ended_with_) return Use::end;
-    } else if (k != key::kTab && k != key::kShiftTab && entry::screen_keys().count(k)) {
-      return Use::end;
-    } else {
-      return Use::pass;
+      return Use::taken;
     }
-    return Use::taken;
+    if (only_totals()) return keys_.take(k, nullptr);
+    return keys_.take(k, [this] { return open_cash_book(matrix_.row() + 1, matrix_.column()); });
   }
 
   // The cash book's receipts or expenses of month m; the months computed again when it closes.
-  void open_cash_book(int m, int column) {
+  // Returns the cash book's last key.
+  std::optional<int> open_cash_book(int m, int column) {
     ListScope scope;
     scope.entries = column == kReceipts ? "C" : "D";
     scope.month = m;
@@ -130,17 +126,14 @@ class DeclarationScreens::RuralMonths {
     form_.show();
     s_.legend(102);
     load();
-    const bool leaves = k == key::kReadKilled ||
-                        (k != key::kTab && k != key::kShiftTab && entry::screen_keys().count(k));
-    if (leaves || s_.editor_.leaving() || s_.editor_.screen_asked())
-      ended_with_ = k ? k : key::kReadKilled;
+    return k;
   }
 
   DeclarationScreens& s_;
   entry::FormScreen& form_;
   ui::Rect window_;
   ui::MatrixBrowser matrix_;
-  std::optional<int> ended_with_;  // the key of the cash book that ends the screen
+  MonthMatrixKeys keys_;
 };
 
 int DeclarationScreens::rural_months(entry::FormScreen& form) { return RuralMonths(*this, form).run(); }

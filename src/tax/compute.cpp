@@ -50,6 +50,8 @@ Result compute(const Declaration& entered, const Context& context) {
   r.variable_income = variable_income(d.variable_income);
   r.rural = compute_rural(d.rural, d.registry.TEMRURAL == "S", d.registry.USAPADRAO == "N",
                           context.NVALDOLAR);
+  for (const std::vector<std::string>& lines : r.rural.notices)
+    r.notices.push_back({NoticeKind::RuralRow, lines});
   income_totals(d, r);
 
   spouse(d, r);

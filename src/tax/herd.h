@@ -3,10 +3,22 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "base/decimal.h"
 
 namespace kx::tax {
+
+// The kinds of animal in the order of the herd's rows and of the final stocks I7_T1..I7_T5:
+// the letter ending their field names and their label.
+struct HerdKind {
+  std::string_view letter, label;
+};
+inline constexpr HerdKind kHerdKinds[] = {{"B", "Bovinos e Bufalinos"},
+                                          {"S", "Suínos"},
+                                          {"C", "Caprinos e Ovinos"},
+                                          {"A", "Asininos, Equinos e Muares"},
+                                          {"V1", "Outros"}};
 
 // The five columns of one kind: initial stock, purchases, births, consumption and losses, sales.
 using HerdRow = std::array<Decimal, 5>;

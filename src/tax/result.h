@@ -29,6 +29,7 @@ enum class NoticeKind {
   SelicOutdated,      // a month needed for the interest is missing from the SELIC register
   CashProblem,        // balance at or below the alert
   CapitalGain,        // a sale holds what its screen refuses
+  RuralRow,           // a rural row holds what its screen refuses
 };
 
 // Concatenation of CP850 pieces, for the lines of a notice.

@@ -17,6 +17,23 @@ Decimal sum(const RuralMonths& months) {
   return total;
 }
 
+// The values of one activity's rows that the rural screens refuse: a share above 100 %, an
+// answer to the 20 % option other than "S" or "N" and a herd kind whose stock goes negative.
+void refusals(const RuralActivity& a, std::vector<std::vector<std::string>>& notices) {
+  for (const RuralProperty& p : a.properties)
+    if (p.I2R_04 > 100)
+      notices.push_back(
+          {std::string("Confira a participação digitada. Não pode ser mais que 100%!"_cp),
+           p.I2R_01});
+  const std::string& option = a.abroad() ? a.OPT_20E : a.OPT_20;
+  if (!option.empty() && option != "S" && option != "N")
+    notices.push_back({std::string("Informe com 'S'(Sim) ou 'N'(Não) "_cp) + option20_words()});
+  for (std::size_t i = 0; i < std::size(kHerdKinds); ++i)
+    if (!final_stock(a.herd[i]))
+      notices.push_back({std::string("Atenção! Estoque Final negativo"_cp),
+                         cp850::from_utf8(kHerdKinds[i].label)});
+}
+
 }  // namespace
 
 CashBookTotals SOMA_RUR(const std::vector<CashBookEntry>& entries,
@@ -161,6 +178,9 @@ RuralOut compute_rural(const std::vector<RuralActivity>& activities, bool has_ru
     in.I5_10 = a.I5_10;
     o.chain = result_chain(in);
     o.country = CALC_PREJU(o.chain, in.option, o.debts);
+    for (std::size_t i = 0; i < std::size(kHerdKinds); ++i)
+      o.I7_T[i] = final_stock(a.herd[i]).value_or(Decimal());
+    refusals(a, out.notices);
     CountryTotals& country = a.abroad() ? out.EX : out.BR;
     country = o.country;
   }
@@ -185,6 +205,8 @@ std::vector<std::string> carried_loss_question(Decimal I4R_04) {
           std::string("Ao mudar para simplificada o programa ira zerar o prejuízo anterior"_cp),
           std::string(" Muda mesmo assim para o simples?"_cp)};
 }
+
+std::string option20_words() { return std::string("se optará pelos 20% da receita bruta."_cp); }
 
 std::vector<std::string> option20_notice() {
   return {std::string("A opção pelo limite dos 20% da receita bruta implica"_cp),

@@ -9,6 +9,7 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "tax/herd.h"
 
 namespace kx::tax {
 
@@ -19,6 +20,7 @@ struct RuralProperty {
   Decimal I2R_04;                  // share, per cent
   Decimal VALITR;                  // land tax as stored (kept when the months are typed)
   Decimal RECEXT, DESEXT, VALUSE;  // abroad: receipts, expenses, currency units per US dollar
+  std::string I2R_01;              // name
 };
 
 // A cash-book entry (table 19).
@@ -43,6 +45,7 @@ struct RuralActivity {
   std::vector<RuralProperty> properties;
   std::vector<CashBookEntry> cash_book;
   std::vector<RuralDebt> debts;
+  std::array<HerdRow, std::size(kHerdKinds)> herd{};  // in the order of kHerdKinds
 
   bool abroad() const { return ATV_BRASIL == "N"; }
   bool option20() const { return (abroad() ? OPT_20E : OPT_20) == "S"; }
@@ -107,12 +110,17 @@ struct RuralActivityOut {
   AbroadTotals totals;
   DebtTotals debts;
   CountryTotals country;
+  // The herd's final stocks; 0 for a kind that does not close.
+  std::array<Decimal, std::size(kHerdKinds)> I7_T{};
 };
 
 struct RuralOut {
   std::vector<RuralActivityOut> activities;  // in input order
   CountryTotals BR, EX;
   Decimal I13_07, I3_11, PREJRUR, EMPRUR, AMORUR;
+  // What the rural screens would have refused in the rows, in their words; each such value is
+  // computed as it is stored.
+  std::vector<std::vector<std::string>> notices;
 
   const RuralActivityOut* activity(const std::string& ATV_BRASIL) const;
 };
@@ -129,6 +137,8 @@ int property_after_deletion(int NROIMO, int deleted);
 // The questions and notices, as values.
 // PREJ_RUR: asked before the simplified model is chosen with a loss to compensate; none without.
 std::vector<std::string> carried_loss_question(Decimal I4R_04);
+// The words of the yes/no refusal of an answer to the 20 % option other than "S" or "N".
+std::string option20_words();
 // The notice of the answer "S" to the 20 % option.
 std::vector<std::string> option20_notice();
 

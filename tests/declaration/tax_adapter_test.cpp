@@ -44,8 +44,10 @@ TEST(TaxAdapter, ReadsEveryKindOfFieldByName) {
                 {"I2_101", "1.01"_dec}});
   rows.add(15, {{"ATV_BRASIL", std::string("N")}, {"I4R_04", "20"_dec}, {"OPT_20E", std::string("S")},
                 {"SO_TOTAL", true}, {"I3_12OD", "7"_dec}});
-  rows.add(15, {{"ATV_BRASIL", std::string("S")}, {"I4R_04", "10"_dec}});
-  rows.add(16, {{"ATV_BRASIL", std::string("S")}, {"I2R_04", "50"_dec}, {"VALITR", "3"_dec}});
+  rows.add(15, {{"ATV_BRASIL", std::string("S")}, {"I4R_04", "10"_dec}, {"I7_1B", 10},
+                {"I7_4B", 15}, {"I7_5V1", 2}});
+  rows.add(16, {{"ATV_BRASIL", std::string("S")}, {"I2R_04", "50"_dec}, {"VALITR", "3"_dec},
+                {"I2R_01", std::string("SITIO")}});
   rows.add(16, {{"ATV_BRASIL", std::string(" ")}, {"I2R_04", "60"_dec}});
   rows.add(19, {{"ATV_BRASIL", std::string("S")}, {"DT_LC", *Date::from_ymd(2014, 2, 3)},
                 {"VALOR", "9"_dec}, {"NROIMO", 1}, {"TIPOCR", std::string("D")},
@@ -79,6 +81,11 @@ TEST(TaxAdapter, ReadsEveryKindOfFieldByName) {
   ASSERT_EQ(brazil.properties.size(), 1u);
   EXPECT_EQ(brazil.properties[0].I2R_04, "50"_dec);
   EXPECT_EQ(brazil.properties[0].VALITR, "3"_dec);
+  EXPECT_EQ(brazil.properties[0].I2R_01, "SITIO");
+  // The herd by kind (B first, V1 last) and column.
+  EXPECT_EQ(brazil.herd[0][0], Decimal(10));
+  EXPECT_EQ(brazil.herd[0][3], Decimal(15));
+  EXPECT_EQ(brazil.herd[4][4], Decimal(2));
   ASSERT_EQ(brazil.cash_book.size(), 1u);
   EXPECT_EQ(brazil.cash_book[0].DT_LC, *Date::from_ymd(2014, 2, 3));
   EXPECT_EQ(brazil.cash_book[0].NROIMO, 1);

@@ -1,20 +1,15 @@
 // Small builders of sales for the tests.
 #pragma once
 
-#include <ostream>
 #include <string>
 
+#include "../support/values.h"
 #include "gains/sale.h"
-
-namespace kx {
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.str(); }
-inline void PrintTo(const Date& d, std::ostream* os) { *os << d.dmy(); }
-}  // namespace kx
 
 namespace kx::gains::test {
 
-inline Date day(int d, int m, int y) { return *Date::from_ymd(y, m, d); }
-inline Decimal dec(const char* text) { return Decimal::parse(text).value(); }
+using kx::test::day;
+using kx::test::dec;
 
 inline const std::string kHolder = "11144477735";
 

@@ -1,20 +1,15 @@
 // Small builders of declaration rows for the tests.
 #pragma once
 
-#include <ostream>
 #include <string>
 
+#include "../support/values.h"
 #include "tax/input.h"
-
-namespace kx {
-// Decimals and dates in test failures as the program writes them.
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.str(); }
-inline void PrintTo(const Date& d, std::ostream* os) { *os << d.dmy(); }
-}  // namespace kx
 
 namespace kx::tax::test {
 
-inline Date day(int d, int m, int y) { return *Date::from_ymd(y, m, d); }
+using kx::test::day;
+using kx::test::dec;
 
 inline PaymentRow payment(int code, Decimal paid, Decimal non_deductible = Decimal(),
                           int person = 0) {

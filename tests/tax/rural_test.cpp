@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/cp850.h"
 #include "fixture.h"
 #include "tax/herd.h"
@@ -9,8 +11,7 @@ namespace kx::tax {
 namespace {
 
 using test::day;
-
-Decimal dec(const char* s) { return Decimal::parse(s).value(); }
+using test::dec;
 
 RuralActivity brazil(const char* receipts, const char* expenses, const char* losses = "0",
                      const char* option = "N") {
@@ -269,6 +270,103 @@ TEST(RuralHerd, FinalStockAndNegativeRefusal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(final_stock(c.row), c.final);
+  }
+}
+
+// Imported rows may hold what the rural screens refuse: each is computed as it is stored, and
+// what a screen would have refused gives its message.
+TEST(RuralStoredRows, RefusedValuesComputedWithTheScreensWords) {
+  const std::string share("Confira a participação digitada. Não pode ser mais que 100%!"_cp);
+  const std::string yes_no("Informe com 'S'(Sim) ou 'N'(Não) se optará pelos 20% da receita bruta."_cp);
+  const std::string herd("Atenção! Estoque Final negativo"_cp);
+  auto property = [](const char* name, const char* percent) {
+    RuralProperty p;
+    p.I2R_01 = name;
+    p.I2R_04 = dec(percent);
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(RuralActivity&)> change;
+    std::vector<std::vector<std::string>> notices;
+    std::function<void(const RuralActivityOut&)> check;
+  } cases[] = {
+      // 1000 x 150 / 100 = 1500 in March, and as the property's land tax.
+      {"share above 100 %",
+       [&](RuralActivity& a) {
+         a.properties = {property("SITIO A", "150")};
+         a.cash_book = {entry(day(10, 3, 2014), "1000", 1, "D", "S")};
+       },
+       {{share, "SITIO A"}},
+       [](const RuralActivityOut& o) {
+         EXPECT_EQ(o.I3_OD[2], "1500"_dec);
+         EXPECT_EQ(o.VALITR[0], "1500"_dec);
+       }},
+      {"share of 100 % taken",
+       [&](RuralActivity& a) { a.properties = {property("SITIO A", "100")}; },
+       {},
+       nullptr},
+      // The second of three properties is the wrong one; the others stay silent.
+      {"only the property above 100 %",
+       [&](RuralActivity& a) {
+         a.properties = {property("A", "50"), property("B", "100.01"), property("C", "100")};
+       },
+       {{share, "B"}},
+       nullptr},
+      // An answer other than S or N is no option: 10000 - 4000 taxable, not 20 % of 10000.
+      {"option answer neither S nor N",
+       [](RuralActivity& a) { a.OPT_20 = "X"; },
+       {{yes_no}},
+       [](const RuralActivityOut& o) { EXPECT_EQ(o.chain.I4R_07, "6000"_dec); }},
+      {"option never answered", [](RuralActivity& a) { a.OPT_20 = ""; }, {}, nullptr},
+      // The option abroad is not asked in Brazil.
+      {"other country's option", [](RuralActivity& a) { a.OPT_20E = "X"; }, {}, nullptr},
+      // Cattle 10 + 0 + 2 - 15 goes below zero: stock 0; swine 5 + 1 + 0 - 0 - 6 closes at 0
+      // and goats 4 + 0 + 3 - 1 - 2 at 4; others 1 - 2 after the sales.
+      {"herd that does not close",
+       [](RuralActivity& a) {
+         a.herd[0] = {10, 0, 2, 15, 0};
+         a.herd[1] = {5, 1, 0, 0, 6};
+         a.herd[2] = {4, 0, 3, 1, 2};
+         a.herd[4] = {1, 0, 0, 0, 2};
+       },
+       {{herd, "Bovinos e Bufalinos"}, {herd, "Outros"}},
+       [](const RuralActivityOut& o) {
+         EXPECT_EQ(o.I7_T[0], Decimal());
+         EXPECT_EQ(o.I7_T[1], Decimal());
+         EXPECT_EQ(o.I7_T[2], Decimal(4));
+         EXPECT_EQ(o.I7_T[4], Decimal());
+       }},
+      // Property numbers naming no property, an undated entry and one of another year: the
+      // rules take them (whole amount, no land tax; no month; the month of its date), and no
+      // screen refuses them.
+      {"entries the rules take as they are",
+       [&](RuralActivity& a) {
+         a.properties = {property("A", "50")};
+         a.cash_book = {entry(day(1, 4, 2014), "100", 9, "D", "S"),
+                        entry(day(2, 4, 2014), "10", -1, "D", "S"),
+                        entry(Date(), "999", 1, "C"),
+                        entry(day(3, 5, 2013), "40", 1, "C")};
+       },
+       {},
+       [](const RuralActivityOut& o) {
+         EXPECT_EQ(o.I3_OD[3], "110"_dec);
+         EXPECT_EQ(o.I3_OR[4], "20"_dec);
+         EXPECT_EQ(o.VALITR[0], Decimal());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RuralActivity a = brazil("10000", "4000");
+    c.change(a);
+    a.SO_TOTAL = a.cash_book.empty();
+    const RuralOut out = compute_rural({a}, true, true, "2.6556"_dec);
+    EXPECT_EQ(out.notices, c.notices);
+    ASSERT_EQ(out.activities.size(), 1u);
+    EXPECT_EQ(out.activities[0].VALITR.size(), a.properties.size());
+    if (c.check) c.check(out.activities[0]);
+    // Without rural activity the rows are not read, nor refused.
+    EXPECT_TRUE(compute_rural({a}, false, true, "2.6556"_dec).notices.empty());
   }
 }
 

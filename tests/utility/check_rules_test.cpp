@@ -16,14 +16,16 @@ namespace {
 using Fields = std::vector<std::pair<std::string, std::string>>;
 using Expected = std::vector<std::pair<int, std::string>>;  // code, note text (UTF-8)
 
-CheckRow row(const Fields& fields) {
-  CheckRow r;
-  for (const auto& [name, value] : fields) r.fields[name] = cp850::from_utf8(value);
-  return r;
-}
-
 void set(CheckRow& r, const Fields& fields) {
   for (const auto& [name, value] : fields) r.fields[name] = cp850::from_utf8(value);
+}
+
+// A row of `fields`, then `more` (which may change some of them).
+CheckRow row(const Fields& fields, const Fields& more = {}) {
+  CheckRow r;
+  set(r, fields);
+  set(r, more);
+  return r;
 }
 
 // A complete declaration of a resident taxpayer: no rule raises anything.
@@ -44,33 +46,26 @@ void month(CheckDeclaration& d, int x, int m, const char* value) {
   d.result.monthly[0].at(x, m) = *Decimal::parse(value);
 }
 
-CheckRow income(const char* kind, Fields more = {}) {
-  Fields f = {{"I1_1", kind}, {"I1_2", "EMPRESA"}, {"I1_3", "11.222.333/0001-81"}};
-  f.insert(f.end(), more.begin(), more.end());
-  return row(f);
+CheckRow income(const char* kind, const Fields& more = {}) {
+  return row({{"I1_1", kind}, {"I1_2", "EMPRESA"}, {"I1_3", "11.222.333/0001-81"}}, more);
 }
-CheckRow dependant(const char* code, const char* born, Fields more = {}) {
-  Fields f = {{"NOMEDEPEN", "FILHO"}, {"CODIDEPEN", code}, {"DATADEPEN", born},
-              {"CPFDEPEN", "52998224725"}};
-  f.insert(f.end(), more.begin(), more.end());
-  return row(f);
+CheckRow dependant(const char* code, const char* born, const Fields& more = {}) {
+  return row({{"NOMEDEPEN", "FILHO"}, {"CODIDEPEN", code}, {"DATADEPEN", born},
+              {"CPFDEPEN", "52998224725"}},
+             more);
 }
-CheckRow payment(const char* code, const char* payee, Fields more = {}) {
-  Fields f = {{"I6_1", "CLINICA"}, {"I6_2", payee}, {"I6_3", code}, {"I6_4", "100.00"}};
-  f.insert(f.end(), more.begin(), more.end());
-  return row(f);
+CheckRow payment(const char* code, const char* payee, const Fields& more = {}) {
+  return row({{"I6_1", "CLINICA"}, {"I6_2", payee}, {"I6_3", code}, {"I6_4", "100.00"}}, more);
 }
-CheckRow sale(const char* kind, Fields more = {}) {
-  Fields f = {{"TIPO_BEM", kind}, {"ESPC_BEM", "BEM"}, {"ENDEIMO", "RUA"}, {"CEPIMO", "01001000"},
-              {"MUNICIPIO", "X"}, {"MUNICIMO", "X"}, {"CUS_ATUAL", "10.00"}, {"VAL_ALI", "100.00"}};
-  f.insert(f.end(), more.begin(), more.end());
-  return row(f);
+CheckRow sale(const char* kind, const Fields& more = {}) {
+  return row({{"TIPO_BEM", kind}, {"ESPC_BEM", "BEM"}, {"ENDEIMO", "RUA"}, {"CEPIMO", "01001000"},
+              {"MUNICIPIO", "X"}, {"MUNICIMO", "X"}, {"CUS_ATUAL", "10.00"}, {"VAL_ALI", "100.00"}},
+             more);
 }
-CheckRow property(Fields more = {}) {
-  Fields f = {{"ATV_BRASIL", "S"}, {"I2R_01", "FAZENDA"}, {"I2R_02", "10.00"}, {"I2R_03", "12345678"},
-              {"I2R_04", "100.00"}, {"I2R_05", "1"}, {"I2R_06", "INTERIOR"}, {"I2R_07", "1"}};
-  f.insert(f.end(), more.begin(), more.end());
-  return row(f);
+CheckRow property(const Fields& more = {}) {
+  return row({{"ATV_BRASIL", "S"}, {"I2R_01", "FAZENDA"}, {"I2R_02", "10.00"}, {"I2R_03", "12345678"},
+              {"I2R_04", "100.00"}, {"I2R_05", "1"}, {"I2R_06", "INTERIOR"}, {"I2R_07", "1"}},
+             more);
 }
 
 const char* const kCompanyPayee = "11.222.333/0001-81";  // 18 characters
