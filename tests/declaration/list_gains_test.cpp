@@ -233,6 +233,18 @@ TEST_F(GainListsTest, InstalmentsAreTaxedAndSummed) {
   EXPECT_FALSE(saw("IR Lei 11033"));
 }
 
+// Alt-U on an amount opens the monthly window, whose total becomes the amount (1000 + 500 received
+// in February, 40 % of it taxable); on the day it does nothing.
+TEST_F(GainListsTest, TheMonthlyWindowGivesAnAmount) {
+  sale(1, {{"TIPO_BEM", "2"}, {"DATA_ADQ", "10/05/2010"}, {"DATA_ALI", "15/01/2014"},
+           {"VAL_ALI", "100000"}, {"CUS_ATUAL", "60000"}, {"VEN_PRAZO", "S"}});
+  open();
+  EXPECT_EQ(months(1, "<Down><Alt-U>1000<Enter><Down>500<Enter><Esc><Left><Alt-U><Esc>"),
+            key::kEsc);
+  EXPECT_EQ(sold(1, {"REC_MES02", "VAL_TRI02", "DIA_REC02", "VAL_RECOL"}),
+            "1500.00|600.00|0|1500.00");
+}
+
 TEST_F(GainListsTest, DaysMustFitTheirMonth) {
   struct Case {
     int month;
