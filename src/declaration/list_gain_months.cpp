@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "declaration/copy_change.h"
 #include "declaration/gains_rows.h"
+#include "declaration/list_gains.h"
 #include "declaration/monthly_amounts.h"
 #include "declaration/screens.h"
 #include "gains/months.h"
@@ -24,7 +25,6 @@ namespace {
 namespace key = ui::key;
 using Use = ui::MatrixBrowser::KeyUse;
 
-constexpr int kVariableIncome = 4;
 constexpr int kTotals = 12;  // the row of the totals
 constexpr std::string_view kAmount = "@Ez 9,999,999.99";
 constexpr std::string_view kDay = "@Z 99";
@@ -55,31 +55,15 @@ std::string month_field(std::string_view family, int m) {
   return std::string(family) + text::strzero(m, 2);
 }
 
-// The row of sale `BEM_NRO` in the copy of table 7 (0 when there is none).
-uint32_t sale_row(dbf::Table& sales, int BEM_NRO) {
-  uint32_t found = 0;
-  sales.scan([&](uint32_t recno, const dbf::RecordView& r) {
-    const auto number = [&](std::string_view f) { return r.number(*r.schema().find(f)).to_int(); };
-    if (number("TIPO_BEM") == kVariableIncome || number("BEM_NRO") != BEM_NRO) return true;
-    found = recno;
-    return false;
-  });
-  return found;
-}
-
-gains::Sale read_sale(dbf::Table& sales, uint32_t recno) {
-  sales.go_to(recno);
-  return sale_of(sales.record());
-}
-
 }  // namespace
 
 int DeclarationScreens::gain_months(int BEM_NRO) {
   dbf::Table& sales = d().copy(kGainSalesTable);
-  const uint32_t recno = sale_row(sales, BEM_NRO);
-  if (!recno) return key::kEsc;
-  gains::Sale sale = read_sale(sales, recno);
-  if (!sale.instalments()) return key::kEsc;  // a cash sale's month is the computation's
+  const std::optional<SaleRow> row = sale_row(sales, BEM_NRO);
+  // A cash sale's month is the computation's.
+  if (!row || !row->sale.instalments()) return key::kEsc;
+  const uint32_t recno = row->recno;
+  gains::Sale sale = row->sale;
   std::vector<const MonthColumn*> shown;
   for (const MonthColumn& c : kColumns)
     if (!c.shares_only || sale.shares()) shown.push_back(&c);
@@ -114,7 +98,8 @@ int DeclarationScreens::gain_months(int BEM_NRO) {
   ui::MatrixWindow window(s_.screen, kWindow, "Parcelas recebidas no ano");
   ui::MatrixBrowser matrix(s_.frame, window.inside(), columns, cells_of());
   auto reload = [&] {
-    sale = read_sale(sales, recno);
+    sales.go_to(recno);
+    sale = sale_of(sales.record());
     const ui::MatrixBrowser::Cells cells = cells_of();
     for (std::size_t r = 0; r < cells.size(); ++r)
       for (std::size_t c = 1; c < cells[r].size(); ++c)

@@ -11,6 +11,7 @@
 #include "declaration/copy_change.h"
 #include "declaration/gains_rows.h"
 #include "declaration/list_editing.h"
+#include "declaration/list_gains.h"
 #include "entry/table_rows.h"
 #include "gains/cost.h"
 #include "ui/keys.h"
@@ -28,8 +29,6 @@ constexpr int kVariableIncome = 4;  // TIPO_BEM of the variable-income rows of t
 constexpr std::string_view kParticipationKinds[] = {"Ações", "Quotas ou Outros",
                                                     "Fundo de Investimento"};
 
-const Date kUndatedPart = *Date::from_ymd(2012, 12, 31);
-
 int whole(const dbf::RecordView& r, std::string_view field) {
   return static_cast<int>(r.number(*r.schema().find(field)).to_int());
 }
@@ -37,17 +36,6 @@ int whole(const dbf::RecordView& r, std::string_view field) {
 int64_t whole(const ui::Value& v) {
   const auto* d = std::get_if<Decimal>(&v);
   return d ? d->to_int() : 0;
-}
-
-// Sale `BEM_NRO` of the copy of table 7 (variable-income rows aside).
-std::optional<gains::Sale> find_sale(dbf::Table& sales, int BEM_NRO) {
-  std::optional<gains::Sale> found;
-  sales.scan([&](uint32_t, const dbf::RecordView& r) {
-    if (whole(r, "TIPO_BEM") == kVariableIncome || whole(r, "BEM_NRO") != BEM_NRO) return true;
-    found = sale_of(r);
-    return false;
-  });
-  return found;
 }
 
 // The cost rows of sale `BEM_NRO` with their record numbers, in record order.
@@ -72,7 +60,7 @@ uint32_t first_part(const std::vector<std::pair<uint32_t, gains::CostRow>>& rows
 // acquisition's (31/12/2012 when that is empty too).
 void single_cost_part(dbf::Table& costs, const gains::Sale& sale, const std::string& cpf) {
   const auto rows = cost_rows(costs, sale.BEM_NRO);
-  const Date date = sale.DATA_ADQ.empty() ? kUndatedPart : sale.DATA_ADQ;
+  const Date date = gains::undated_part_date(sale);
   if (rows.empty()) {
     costs.append_blank();
     costs.set_text("CPF", cpf);
@@ -94,7 +82,24 @@ std::vector<std::string> operation_lines() {
           std::string(" 2 - Aquisição ou bonificação"_cp), " 3 - Venda"};
 }
 
+// The sale `BEM_NRO` of the copy of table 7.
+std::optional<gains::Sale> find_sale(dbf::Table& sales, int BEM_NRO) {
+  std::optional<SaleRow> row = sale_row(sales, BEM_NRO);
+  if (!row) return std::nullopt;
+  return std::move(row->sale);
+}
+
 }  // namespace
+
+std::optional<SaleRow> sale_row(dbf::Table& sales, int BEM_NRO) {
+  std::optional<SaleRow> found;
+  sales.scan([&](uint32_t recno, const dbf::RecordView& r) {
+    if (whole(r, "TIPO_BEM") == kVariableIncome || whole(r, "BEM_NRO") != BEM_NRO) return true;
+    found = SaleRow{recno, sale_of(r)};
+    return false;
+  });
+  return found;
+}
 
 gains::AssetKind DeclarationLists::sale_kind(int BEM_NRO) {
   const std::optional<gains::Sale> sale = find_sale(d().copy(kGainSalesTable), BEM_NRO);

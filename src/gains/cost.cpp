@@ -21,8 +21,7 @@ void single_cost_and_dates(Sale& sale) {
     sale.costs.front().DATA_CUST = sale.DATA_ADQ;
   }
   for (CostRow& part : sale.costs)
-    if (part.DATA_CUST.empty())
-      part.DATA_CUST = sale.DATA_ADQ.empty() ? kPartDateFallback : sale.DATA_ADQ;
+    if (part.DATA_CUST.empty()) part.DATA_CUST = undated_part_date(sale);
 }
 
 Decimal sum_of_parts(const Sale& sale) {
@@ -100,6 +99,10 @@ Cost sale_cost(Sale& sale, const Holder& holder, std::vector<Notice>& notices) {
     c.CUS_TORNA = despreza(c.total * c.swap_share, 15, 2);
   }
   return c;
+}
+
+Date undated_part_date(const Sale& sale) {
+  return sale.DATA_ADQ.empty() ? kPartDateFallback : sale.DATA_ADQ;
 }
 
 PartDateCheck check_part_date(const Sale& sale, Date part, bool first) {
