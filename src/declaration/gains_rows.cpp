@@ -97,6 +97,9 @@ gains::Input read_gains(DeclarationRows& rows) {
   return in;
 }
 
+gains::Sale sale_of(const dbf::RecordView& row) { return read_row<gains::Sale>(row); }
+gains::CostRow cost_of(const dbf::RecordView& row) { return read_row<gains::CostRow>(row); }
+
 std::vector<NamedValue> sale_values(const gains::Sale& sale) {
   return values(sale, gains::sale_result_fields());
 }

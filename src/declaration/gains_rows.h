@@ -27,6 +27,10 @@ std::vector<RowUpdate> gains_row_updates(DeclarationRows& rows, const tax::Resul
 void store_gains_rows(DeclarationRows& rows, dbf::Table& sales, dbf::Table& costs,
                       const tax::Result& result);
 
+// A row of table 7 as a sale (without its cost rows), a row of table 8 as a cost row.
+gains::Sale sale_of(const dbf::RecordView& row);
+gains::CostRow cost_of(const dbf::RecordView& row);
+
 // The fields of a sale's row (or a cost row's) with their computed values.
 std::vector<NamedValue> sale_values(const gains::Sale& sale);
 std::vector<NamedValue> cost_values(const gains::CostRow& row);

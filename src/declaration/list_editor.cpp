@@ -62,6 +62,10 @@ entry::ListRows::Belongs rows_of(ListFilter rows, const ListScope& sc) {
         return trimmed(r, "TIPOCR") == kind &&
                (month == 0 || (date && !r.date(*date).empty() && r.date(*date).month() == month));
       };
+    case ListFilter::sale_costs:
+      return [sale = sc.sale](const dbf::RecordView& r) {
+        return r.number(*r.schema().find("BEM_NRO")) == sale;
+      };
   }
   return {};
 }
@@ -124,6 +128,7 @@ bool DeclarationLists::belongs(ListCond c, const ListScope& sc) {
     case ListCond::type_L: return sc.type == "L";
     case ListCond::type_P: return sc.type == "P";
     case ListCond::type_I: return sc.type == "I";
+    case ListCond::real_estate_sale: return sale_kind(sc.sale) == gains::AssetKind::RealEstate;
   }
   return false;
 }
@@ -323,6 +328,7 @@ uint32_t DeclarationLists::ADIC_REG(Editing& e) {
     t.set_text("CPF", d().cpf());
     t.set_number("REFEREN", Decimal(sc.asset));
   }
+  if (n == 10 || n == 19) cost_row_defaults(e, recno);
   t.commit();
   return recno;
 }
@@ -474,6 +480,11 @@ bool DeclarationLists::rule(Editing& e, CellPhase p, Cell& c) {
     case CellRule::remembered_id:
     case CellRule::remembered_payment_code:
       return remembered_rule(e, p, c);
+    case CellRule::gain_part_date:
+    case CellRule::gain_operation:
+    case CellRule::gain_quantity:
+    case CellRule::gain_computed:
+      return gains_rule(e, p, c);
   }
   return true;
 }

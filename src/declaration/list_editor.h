@@ -23,6 +23,7 @@
 #include "entry/list_rows.h"
 #include "entry/lists.h"
 #include "entry/session.h"
+#include "gains/sale.h"
 #include "ui/browser.h"
 
 namespace kx::declaration {
@@ -93,6 +94,7 @@ class DeclarationLists {
   bool rural_rule(Editing& e, CellPhase p, Cell& c);
   bool screen2_rule(Editing& e, CellPhase p, Cell& c);
   bool remembered_rule(Editing& e, CellPhase p, Cell& c);
+  bool gains_rule(Editing& e, CellPhase p, Cell& c);  // list_gains.cpp
 
   // Keys acting on rows (list_rows_keys.cpp unless said).
   void delete_row(Editing& e);
@@ -130,6 +132,11 @@ class DeclarationLists {
   // The cash-book entries that name properties by their place, after property `record` of list
   // 34 is deleted: its own entries name none, those of the properties after it one place less.
   void renumber_entries(Editing& e, long record);
+  // list_gains.cpp: the kind of sale `BEM_NRO` in the copy of table 7 (real estate when there
+  // is none); a new cost part or movement (row `recno`) of the list's sale: its number after the
+  // sale's others, and for a movement the participation's kind.
+  gains::AssetKind sale_kind(int BEM_NRO);
+  void cost_row_defaults(Editing& e, uint32_t recno);
   // list_assets.cpp: PREJVEN1, the losses' total; Alt-F6 opens the losses (list 13).
   void losses_total(Editing& e);
   void losses(Editing& e);

@@ -204,7 +204,9 @@ void DeclarationLists::copy_cell(Editing& e) {
 
 void DeclarationLists::paste_cell(Editing& e) {
   const entry::ListColumn& c = e.column();
-  if (c.rule == entry::CellRule::locked || c.rule == entry::CellRule::rural_computed) return;
+  if (c.rule == entry::CellRule::locked || c.rule == entry::CellRule::rural_computed ||
+      c.rule == entry::CellRule::gain_computed)
+    return;
   const dbf::Field& f = e.table.field(c.field);
   ui::Value v = clip_;
   if (auto* s = std::get_if<std::string>(&v)) s->resize(static_cast<std::size_t>(f.width), ' ');

@@ -33,6 +33,7 @@ struct ListScope {
   std::string entries;   // TIPOCR of dated entries: "C" receipts, "D" expenses
   int month = 0;         // the month of the rural cash book's entries (0: every month)
   int asset = 0;         // REFEREN of the heirs' shares
+  int sale = 0;          // BEM_NRO of a sale's cost parts or share movements (lists 10, 19)
   bool pending = false;  // the notes (list 11) in pending-items mode
 };
 
@@ -63,6 +64,14 @@ class DeclarationScreens {
   void legend(int k);
   // CALC: the whole declaration recomputed, the form on the screen shows the new values.
   const OpenDeclaration::Computation& calc();
+
+  // The lists of a sale of table 7 (its working copy), by its BEM_NRO; each returns the key that
+  // ended it. gain_costs: list 10, the cost parts of real estate or other goods (a sale without
+  // cost rows first gets its single cost as part 0), or list 19, the movements of a share
+  // participation (TIPO_BEM 3). gain_months: list 12, the months of an instalment sale; the
+  // months typed and their sums are in the sale's row when it returns.
+  int gain_costs(int BEM_NRO);
+  int gain_months(int BEM_NRO);
 
  private:
   using Rule = entry::Rule;

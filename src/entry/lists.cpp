@@ -245,6 +245,31 @@ constexpr ListColumn kRuralCash[] = {
     {"ITR", "TEMITR", "@!", 0, R::none, C::expense},
 };
 
+// A sale's cost parts (real estate: with their reductions) and a participation's movements.
+constexpr ListColumn kCostParts[] = {
+    {"Data", "DATA_CUST", "@D", 0, R::gain_part_date},
+    {"Valor do custo", "VALOR_CUST", "@Ez 999,999,999.99"},
+    {"%Red", "PER_RED", "@Z 999", 0, R::gain_computed, C::real_estate_sale},
+    {"% do custo", "PER_CUST", "@Z 999.999999", 0, R::gain_computed},
+    {"Fração FR1"_cp, "PER_RED1", "@Z 9.99999999", 0, R::gain_computed, C::real_estate_sale},
+    {"Fração FR2"_cp, "PER_RED2", "@Z 9.99999999", 0, R::gain_computed, C::real_estate_sale},
+    {"Redução Lei 7713"_cp, "VALOR_REDU", "@Ez 999,999,999.99", 0, R::gain_computed,
+     C::real_estate_sale},
+    {"Ganho da parte", "CUST_UNI", "@Ez 999,999,999.99", 0, R::gain_computed,
+     C::real_estate_sale},
+    {"Redução FR1"_cp, "RESUL_2", "@Ez 999,999,999.99", 0, R::gain_computed, C::real_estate_sale},
+    {"Redução FR2"_cp, "RESUL_3", "@Ez 999,999,999.99", 0, R::gain_computed, C::real_estate_sale},
+};
+constexpr ListColumn kMovements[] = {
+    {"Data", "DATA_CUST", "@D"},
+    {"Op", "TIPO_OPER", "@Z 9", 0, R::gain_operation},
+    {"Quantidade", "MOV_ACAO", "@Z 999,999,999", 0, R::gain_quantity},
+    {"Valor", "VALOR_CUST", "@Ez 999,999,999.99"},
+    {"Saldo", "SALDO_ACAO", "@Z 999,999,999", 0, R::gain_computed},
+    {"Custo médio"_cp, "CM_PONDER", "@Z 99,999,999.999999", 0, R::gain_computed},
+    {"Lote", "LOTE", "@S17"},
+};
+
 constexpr std::uint32_t kScreen = kScreenKeys;
 constexpr std::uint32_t kItems = kScreen | kInsertAfter | kAddLines | kRenumber | kLosses |
                                  kPickDescription | kRememberDescription | kMonthly;
@@ -296,6 +321,8 @@ constexpr ListDef kLists[] = {
      {}, kRuralDebts},
     {38, 0, 19, ListFilter::rural_entries, {{5, 1, 18, 79}, 1}, 114, 0, 0,
      kScreen | kOrder | kSubtotal, {}, kRuralCash, "DT_LC,DESCR,VALOR,NROIMO,TEMITR"},
+    {10, 0, 8, ListFilter::sale_costs, {{5, 0, 21, 79}, 1}, 0, 0, 0, 0, {}, kCostParts},
+    {19, 0, 8, ListFilter::sale_costs, {{5, 0, 21, 79}, 1}, 0, 0, 0, 0, {}, kMovements},
     {46, 0, 74, ListFilter::all, {{3, 2, 14, 77}, 6}, 2, 0, 0, kTakeBack, {}, kPayingSources},
 };
 

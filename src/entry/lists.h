@@ -24,6 +24,7 @@ enum class ListFilter : std::uint8_t {
   heirs,          // CODIDEPEN above 99
   asset_shares,   // REFEREN = the asset's sequence number (list 21)
   rural_entries,  // TIPOCR = receipt or expense (list 38)
+  sale_costs,     // BEM_NRO = the sale's number (lists 10, 19)
 };
 
 // Where a column belongs; evaluated when the list opens.
@@ -40,6 +41,7 @@ enum class ListCond : std::uint8_t {
   departure_only,   // departure and not final estate
   other_kind,       // neither
   type_F, type_E, type_L, type_P, type_I,  // the income type of a screen-2 list
+  real_estate_sale,  // the sale of the cost parts is of real estate
 };
 
 // The rules of the columns: an enabling rule runs before a cell is edited (false refuses it), a
@@ -98,6 +100,11 @@ enum class CellRule : std::uint8_t {
   rural_status,
   rural_debt_value,
   rural_computed,  // "Os valores aqui são calculados. Não pode editar."
+  // Capital gains (10, 19).
+  gain_part_date,  // a cost part's date against the sale's dates
+  gain_operation,  // TIPO_OPER 1..3
+  gain_quantity,   // a sale movement sells no more than the balance
+  gain_computed,   // as rural_computed
 };
 
 struct ListColumn {

@@ -12,16 +12,16 @@ namespace {
 
 const Date kPartDateFallback = *Date::from_ymd(2012, 12, 31);
 
-// The single cost is part 0, dated at the acquisition; an undated part takes that date too.
+// The single cost is part 0, dated at the acquisition (also for an acquisition in parts of
+// which no part was entered yet); an undated part takes that date too.
 void single_cost_and_dates(Sale& sale) {
-  if (sale.costs.empty()) sale.costs.push_back(CostRow{});
+  if (sale.costs.empty()) sale.costs.push_back(CostRow{.VALOR_CUST = sale.CUS_ATUAL});
   if (!sale.in_parts() && !sale.earlier_year()) {
     sale.costs.front().VALOR_CUST = sale.CUS_ATUAL;
     sale.costs.front().DATA_CUST = sale.DATA_ADQ;
   }
   for (CostRow& part : sale.costs)
-    if (part.DATA_CUST.empty())
-      part.DATA_CUST = sale.DATA_ADQ.empty() ? kPartDateFallback : sale.DATA_ADQ;
+    if (part.DATA_CUST.empty()) part.DATA_CUST = undated_part_date(sale);
 }
 
 Decimal sum_of_parts(const Sale& sale) {
@@ -99,6 +99,30 @@ Cost sale_cost(Sale& sale, const Holder& holder, std::vector<Notice>& notices) {
     c.CUS_TORNA = despreza(c.total * c.swap_share, 15, 2);
   }
   return c;
+}
+
+Date undated_part_date(const Sale& sale) {
+  return sale.DATA_ADQ.empty() ? kPartDateFallback : sale.DATA_ADQ;
+}
+
+PartDateCheck check_part_date(const Sale& sale, Date part, bool first) {
+  if (part.empty() || sale.DATA_ALI.empty()) return {};
+  auto month_of = [](Date d) { return d.year() * 12 + d.month(); };
+  if (month_of(part) > month_of(sale.DATA_ALI))
+    return {true, {std::string("Data invalida. Posterior ao mes da venda"_cp)}};
+  if (first && sale.in_parts() && !sale.DATA_ADQ.empty() && part < sale.DATA_ADQ)
+    return {false, {std::string("Data informada errada. Menor que a lançada como aquisição!"_cp)}};
+  return {};
+}
+
+Decimal shares_held(const std::vector<CostRow>& moves, Date day) {
+  Decimal held;
+  for (const CostRow& move : moves) {
+    if (!day.empty() && move.DATA_CUST > day) continue;
+    if (move.TIPO_OPER == static_cast<int>(Movement::Sale)) held -= move.MOV_ACAO;
+    else held += move.MOV_ACAO;
+  }
+  return held;
 }
 
 void reduce_parts(Sale& sale, Decimal total_cost, Decimal gain) {

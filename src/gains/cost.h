@@ -30,4 +30,19 @@ Cost sale_cost(Sale& sale, const Holder& holder, std::vector<Notice>& notices);
 // CUST_UNI, RESUL_2, RESUL_3, and their sums REDUCAO, FATOR1 and FATOR2 on the sale.
 void reduce_parts(Sale& sale, Decimal total_cost, Decimal gain);
 
+// The date an undated cost part takes: the acquisition's, 31/12/2012 without one.
+Date undated_part_date(const Sale& sale);
+
+// A cost part's date as typed: refused when it lies in a month after the sale's; the first part of an acquisition in parts dated before the acquisition is
+// kept with a warning (it gets no percentage reduction).
+struct PartDateCheck {
+  bool refused = false;
+  std::vector<std::string> lines;
+};
+PartDateCheck check_part_date(const Sale& sale, Date part, bool first);
+
+// The shares held on `day` after the movements `moves` dated on or before it (all of them for a
+// movement not dated yet): what a sale on that day may sell.
+Decimal shares_held(const std::vector<CostRow>& moves, Date day);
+
 }  // namespace kx::gains

@@ -65,6 +65,15 @@ bool day_fits_month(int day, int month) {
 
 Decimal received_in_year(const Sale& sale) { return sum(sale.REC_MES); }
 
+std::vector<std::string> received_above_value(const Sale& sale) {
+  const Decimal limit = sale.earlier_year() ? sale.VAL_ANTE : sale.VAL_ALI;
+  if (received_in_year(sale) <= limit) return {};
+  return {std::string("Atenção! O Valor recebido nas parcelas foi maior que "_cp),
+          std::string("o declarado inicialmente. Se esses valores estão com  "_cp),
+          std::string("juros/multa e eles não devem ser lançados aqui e sim"_cp),
+          std::string("nos rendimentos de PF/PJ. "_cp)};
+}
+
 std::vector<std::vector<std::string>> fill_months(Sale& sale, bool small_value) {
   std::vector<std::vector<std::string>> notices;
   if (sale.instalments()) {
@@ -73,12 +82,7 @@ std::vector<std::vector<std::string>> fill_months(Sale& sale, bool small_value) 
     for (int m = 0; m < 12; ++m)
       if (!day_fits_month(sale.DIA_REC[m], m + 1))
         notices.push_back({std::string("Atenção. Dia errado para pagamento"_cp)});
-    const Decimal limit = sale.earlier_year() ? sale.VAL_ANTE : sale.VAL_ALI;
-    if (sale.VAL_RECOL > limit)
-      notices.push_back({std::string("Atenção! O Valor recebido nas parcelas foi maior que "_cp),
-                         std::string("o declarado inicialmente. Se esses valores estão com  "_cp),
-                         std::string("juros/multa e eles não devem ser lançados aqui e sim"_cp),
-                         std::string("nos rendimentos de PF/PJ. "_cp)});
+    if (auto above = received_above_value(sale); !above.empty()) notices.push_back(std::move(above));
   } else {
     cash_month(sale);
     sale.GAN_TRIP = Decimal();

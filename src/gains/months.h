@@ -26,6 +26,10 @@ bool day_fits_month(int day, int month);
 // The received total of the typed months (VAL_RECOL of an instalment sale).
 Decimal received_in_year(const Sale& sale);
 
+// The notice of instalments received above the sale value (for an earlier-year sale, above its
+// deferred value); empty when they are not.
+std::vector<std::string> received_above_value(const Sale& sale);
+
 // The month fields and their sums: the grid of an instalment sale, or for a cash sale the one
 // month of the sale. Returns the notices of the grid (days, received above the sale value).
 std::vector<std::vector<std::string>> fill_months(Sale& sale, bool small_value);
