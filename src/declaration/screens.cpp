@@ -227,6 +227,30 @@ bool DeclarationScreens::rule(Rule r, Phase p, const Field& f) {
     case Rule::opt20:
     case Rule::herd:
       return rural_rule(r, p, f);
+    case Rule::gain_item:
+    case Rule::gain_operation:
+    case Rule::gain_several:
+    case Rule::gain_one_buyer:
+    case Rule::gain_buyer:
+    case Rule::gain_many_buyers:
+    case Rule::gain_buyers:
+    case Rule::gain_acquired:
+    case Rule::gain_sold:
+    case Rule::gain_earlier:
+    case Rule::gain_value:
+    case Rule::gain_cost_enabled:
+    case Rule::gain_brokerage:
+    case Rule::gain_reinvest_enabled:
+    case Rule::gain_reinvest:
+    case Rule::gain_reinvested_enabled:
+    case Rule::gain_reinvested:
+    case Rule::gain_parts:
+    case Rule::gain_kind:
+    case Rule::gain_cnpj:
+    case Rule::gain_state:
+    case Rule::gain_cash:
+    case Rule::gain_yes_no:
+      return gain_rule(r, p, f);
   }
   return true;
 }

@@ -176,8 +176,16 @@ class DeclarationScreens {
   void MOS_BALAN();
   void detail(int window);
   bool balance_rule(Rule r, Phase p, const Field& f);
-  // Screens 8, 9, 12-17.
+  // Screen 8: GANHO3, the sales of one kind, and MOSTR_BEM, the form of one sale.
+  class GainSale;
   int capital_gain();
+  int MOSTR_BEM(int kind, uint32_t recno);
+  // The sale deleted with its cost rows, after the question when `ask`.
+  void DEL_GP(int BEM_NRO, bool ask);
+  void gain_figures(GainSale& sale);
+  bool gain_confirm(GainSale& sale);
+  bool gain_rule(Rule r, Phase p, const Field& f);
+  // Screens 9, 12-17.
   int variable_income();
   int rural(int screen);
   // Screen 13's months (list 37): typed, or from the cash book opened on a month.
@@ -192,6 +200,7 @@ class DeclarationScreens {
   std::optional<Lookup> lookup_;
   entry::FormScreen* reading_ = nullptr;  // the form on the screen
   Decorate decorate_;
+  GainSale* sale_ = nullptr;              // the sale on the sale form
   int fund_ = 0;                          // the fund chosen on the donation form (1..3)
   bool rebuilt_ = false;                  // a rule asked for the form to be drawn again
   std::string built_DECFINAL_, built_DECJUDI_;  // the estate form's flags when it was drawn

@@ -1,9 +1,7 @@
-// Screens 8 (capital gains) and 12-17 (rural activity). The capital-gain module and the rural
-// computations come with their parts of the program; these screens draw their frames, read the
-// rural result and herd forms and show the stored totals.
+// Screens 12-17 (rural activity): their frames, the rural result and herd forms, the stored
+// totals.
 #include "base/cp850.h"
 #include "base/text.h"
-#include "declaration/dependant_pick.h"
 #include "declaration/screens.h"
 #include "tax/herd.h"
 #include "tax/rural.h"
@@ -18,16 +16,6 @@ namespace key = ui::key;
 using entry::FormId;
 
 }  // namespace
-
-int DeclarationScreens::capital_gain() {
-  const EditorState& st = editor_.state();
-  auto f = form(FormId::capital_gain);
-  Showing showing(*this, f);
-  f.draw();
-  if (st.OPCIR_1 >= 84 && st.OPCIR_1 <= 86 && !choose_dependant(s_, d())) return key::kEsc;
-  s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0);
-  return key::kEsc;
-}
 
 int DeclarationScreens::rural(int screen) {
   static constexpr FormId kForms[] = {FormId::rural_identification, FormId::rural_cash,

@@ -159,6 +159,30 @@ enum class Rule : std::uint16_t {
   rural_complete,
   opt20,
   herd,
+  // The sale form of screen 8: its fields are the sale's, not declaration values.
+  gain_item,
+  gain_operation,
+  gain_several,
+  gain_one_buyer,
+  gain_buyer,
+  gain_many_buyers,
+  gain_buyers,
+  gain_acquired,
+  gain_sold,
+  gain_earlier,
+  gain_value,
+  gain_cost_enabled,
+  gain_brokerage,
+  gain_reinvest_enabled,
+  gain_reinvest,
+  gain_reinvested_enabled,
+  gain_reinvested,
+  gain_parts,
+  gain_kind,
+  gain_cnpj,
+  gain_state,
+  gain_cash,
+  gain_yes_no,
 };
 
 // A place on a form: row from the window's top; column on the screen, or from the window's left
@@ -256,6 +280,9 @@ struct Form {
 
 const Form& form(FormId id);
 std::span<const Form> all_forms();
+// The sale form of screen 8 for TIPO_BEM `kind` (1 real estate, 2 other goods, 3 share
+// participation). Not in the catalogue: its values are the fields of a sale.
+const Form& gain_sale_form(int kind);
 
 // The background of `form` as rows of CP850 text from the window's top row and left column (as
 // wide as the window, or as the screen allows), drawn where `holds` says a condition holds.

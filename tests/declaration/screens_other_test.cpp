@@ -68,8 +68,7 @@ TEST_F(ScreensTest, TheCapitalGainFrameFollowsTheKindAndThePerson) {
     editor.state().TIPO_BEM = c.kind;
     std::string title;
     fx.h.terminal.on_key = [&](const ui::Event&) { title = row(3, 1); };
-    // A dependant's option asks for the dependant first.
-    run(8, c.option, c.option >= 84 ? "<Enter><Enter>" : "<Enter>");
+    run(8, c.option, "<Esc>");
     EXPECT_EQ(title.substr(0, std::string(c.title).size()), c.title) << c.option;
   }
 }
