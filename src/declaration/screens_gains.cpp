@@ -492,7 +492,7 @@ void DeclarationScreens::gain_figures(GainSale& sale) {
                  (x.kind() == gains::AssetKind::Participation
                       ? cell("Menos Lei", g.tax_after_withheld)
                       : std::string()),
-             {}};
+             cell("A receber", found->deferral.value) + cell("Imp. difer.", found->deferral.tax)};
   }
   const unsigned char attr = static_cast<unsigned char>(s_.colours.COR_TEL1);
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -20,9 +20,18 @@ constexpr ui::Rect kWindow{6, 1, 23, 79};
   text(plus(r, 2), "Mais de um adquirente:"), text(plus(r, 29), "CPF/CNPJ:"),              \
       text(plus(r + 1, 2), "Adquirente:"), text(plus(r + 2, 2), "Adquirentes:")
 
+// Below the instalment and deferral choices: an earlier-year sale's typed total and deferred
+// values, then the tax paid.
+#define KX_DEFERRAL_TEXTS(r)                                                                \
+  text(plus(r, 2), "Total:"), text(plus(r, 25), "Dif. ant.:"), text(plus(r, 52), "Imp. pago:")
+
+#define KX_DEFERRAL_FIELDS(r)                                                               \
+  {plus(r, 9), "VAL_ANTE", kAmount, Rule::gain_earlier, Rule::none},                        \
+      {plus(r, 36), "VAL_DIFE", kAmount, Rule::gain_earlier, Rule::none},                   \
+      {plus(r, 63), "IMPPAGO", kAmount, Rule::gain_cash, Rule::none}
+
 constexpr Drawing kPropertyBackground[] = {
     frame(0, 17),
-    rule(13),
     text(plus(1, 2), "Item:"),
     text(plus(1, 14), "Operação:"_cp),
     KX_BUYER_TEXTS(2),
@@ -37,14 +46,15 @@ constexpr Drawing kPropertyBackground[] = {
     text(plus(9, 2), "Valor aplicado:"),
     text(plus(9, 39), "Aquisição parcelada:"_cp),
     text(plus(10, 2), "Endereço:"_cp),
-    text(plus(10, 43), "Nº:"_cp),
-    text(plus(10, 53), "Bairro:"),
-    text(plus(11, 2), "Município:"_cp),
-    text(plus(11, 45), "UF:"),
-    text(plus(11, 53), "CEP:"),
-    text(plus(12, 2), "Venda a prazo:"),
-    text(plus(12, 21), "Diferido:"),
-    text(plus(12, 35), "Imposto pago:"),
+    text(plus(10, 55), "Nº:"_cp),
+    text(plus(10, 65), "CEP:"),
+    text(plus(11, 2), "Compl.:"),
+    text(plus(11, 32), "Bairro:"),
+    text(plus(11, 61), "UF:"),
+    text(plus(12, 2), "Município:"_cp),
+    text(plus(12, 45), "Venda a prazo:"),
+    text(plus(12, 63), "Diferido:"),
+    KX_DEFERRAL_TEXTS(13),
 };
 
 constexpr FormField kPropertyFields[] = {
@@ -61,16 +71,18 @@ constexpr FormField kPropertyFields[] = {
     {plus(8, 66), "USA_ART31", kYesNo, Rule::gain_reinvest_enabled, Rule::gain_reinvest},
     {plus(9, 19), "VAL_PARTE", "@Ez 999,999,999.99", Rule::gain_reinvested_enabled,
      Rule::gain_reinvested},
-    {plus(10, 12), "ENDEIMO", "@S30"},
-    {plus(10, 47), "NUMIMO", "@S6"},
-    {plus(10, 61), "BAIRIMO", "@S16"},
-    {plus(11, 13), "MUNICIMO", "@S30"},
-    {plus(11, 49), "UFIMO", kYesNo, Rule::none, Rule::gain_state},
-    {plus(11, 58), "CEPIMO", "@9"},
+    {plus(10, 12), "RUAIMO", "@S11"},
+    {plus(10, 24), "ENDEIMO", "@S30"},
+    {plus(10, 58), "NUMIMO", "@S6"},
+    {plus(10, 69), "CEPIMO", "@R 99999-999"},
+    {plus(11, 10), "COMPIMO", "@S21"},
+    {plus(11, 40), "BAIRIMO", "@S20"},
+    {plus(11, 65), "UFIMO", kYesNo, Rule::none, Rule::gain_state},
+    {plus(12, 13), "MUNICIMO", "@S30"},
     {plus(9, 60), "PARCOMPRA", kYesNo, Rule::none, Rule::gain_parts},
-    {plus(12, 17), "VEN_PRAZO", kYesNo, Rule::none, Rule::gain_yes_no},
-    {plus(12, 31), "FOIDIFE", kYesNo, Rule::none, Rule::gain_yes_no},
-    {plus(12, 49), "IMPPAGO", kAmount, Rule::gain_cash, Rule::none},
+    {plus(12, 60), "VEN_PRAZO", kYesNo, Rule::none, Rule::gain_yes_no},
+    {plus(12, 73), "FOIDIFE", kYesNo, Rule::none, Rule::gain_yes_no},
+    KX_DEFERRAL_FIELDS(13),
 };
 
 constexpr Drawing kGoodsBackground[] = {
@@ -87,9 +99,9 @@ constexpr Drawing kGoodsBackground[] = {
     text(plus(7, 39), "Custo:"),
     text(plus(8, 2), "Corretagem:"),
     text(plus(8, 39), "Sujeito a registro:"),
-    text(plus(12, 2), "Venda a prazo:"),
-    text(plus(12, 21), "Diferido:"),
-    text(plus(12, 35), "Imposto pago:"),
+    text(plus(11, 2), "Venda a prazo:"),
+    text(plus(11, 21), "Diferido:"),
+    KX_DEFERRAL_TEXTS(12),
 };
 
 constexpr FormField kGoodsFields[] = {
@@ -104,9 +116,9 @@ constexpr FormField kGoodsFields[] = {
     {plus(7, 46), "CUS_ATUAL", kAmount, Rule::gain_cost_enabled, Rule::none},
     {plus(8, 19), "VAL_CORR", kAmount},
     {plus(8, 59), "SUJREG", kYesNo, Rule::none, Rule::gain_yes_no},
-    {plus(12, 17), "VEN_PRAZO", kYesNo, Rule::none, Rule::gain_yes_no},
-    {plus(12, 31), "FOIDIFE", kYesNo, Rule::none, Rule::gain_yes_no},
-    {plus(12, 49), "IMPPAGO", kAmount, Rule::gain_cash, Rule::none},
+    {plus(11, 17), "VEN_PRAZO", kYesNo, Rule::none, Rule::gain_yes_no},
+    {plus(11, 31), "FOIDIFE", kYesNo, Rule::none, Rule::gain_yes_no},
+    KX_DEFERRAL_FIELDS(12),
 };
 
 constexpr Drawing kSharesBackground[] = {
@@ -125,8 +137,10 @@ constexpr Drawing kSharesBackground[] = {
     text(plus(9, 39), "Corretagem:"),
     text(plus(10, 2), "Venda a prazo:"),
     text(plus(10, 21), "Diferido:"),
-    text(plus(11, 2), "Lei 11.033:"),
-    text(plus(11, 39), "Imposto pago:"),
+    text(plus(11, 2), "Total:"),
+    text(plus(11, 25), "Dif. ant.:"),
+    text(plus(12, 2), "Lei 11.033:"),
+    text(plus(12, 39), "Imposto pago:"),
 };
 
 constexpr FormField kSharesFields[] = {
@@ -143,13 +157,17 @@ constexpr FormField kSharesFields[] = {
     {plus(9, 51), "VAL_CORR", kAmount},
     {plus(10, 17), "VEN_PRAZO", kYesNo, Rule::none, Rule::gain_yes_no},
     {plus(10, 31), "FOIDIFE", kYesNo, Rule::none, Rule::gain_yes_no},
-    {plus(11, 14), "VAL_PARTE", "@Ez 999,999,999.99", Rule::gain_reinvested_enabled,
+    {plus(11, 9), "VAL_ANTE", kAmount, Rule::gain_earlier, Rule::none},
+    {plus(11, 36), "VAL_DIFE", kAmount, Rule::gain_earlier, Rule::none},
+    {plus(12, 14), "VAL_PARTE", "@Ez 999,999,999.99", Rule::gain_reinvested_enabled,
      Rule::gain_reinvested},
-    {plus(11, 53), "IMPPAGO", kAmount, Rule::gain_cash, Rule::none},
+    {plus(12, 53), "IMPPAGO", kAmount, Rule::gain_cash, Rule::none},
 };
 
 #undef KX_BUYER_FIELDS
 #undef KX_BUYER_TEXTS
+#undef KX_DEFERRAL_TEXTS
+#undef KX_DEFERRAL_FIELDS
 
 constexpr Form kSaleForms[] = {
     {FormId::capital_gain, 8, kWindow, ThirdColour::enche, kPropertyBackground, {}, kPropertyFields},

@@ -47,7 +47,7 @@ ComputedSale compute_sale(Sale sale, const Holder& holder, std::vector<Notice>& 
     applied_answers(sale, e);
     sale.PER_TRI = taxable_percentage(sale);
     for (auto& lines : fill_months(sale, e.small_value)) add(notices, sale.BEM_NRO, lines);
-    deferral(sale);
+    out.deferral = deferral(sale);
   } catch (const DecimalOverflow&) {
     add(notices, sale.BEM_NRO,
         {std::string("Valor fora da faixa de cálculo neste ganho de capital"_cp)});

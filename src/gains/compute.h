@@ -6,6 +6,7 @@
 
 #include "gains/cost.h"
 #include "gains/figures.h"
+#include "gains/months.h"
 #include "gains/totals.h"
 
 namespace kx::gains {
@@ -14,6 +15,7 @@ struct ComputedSale {
   Sale sale;       // with every result field
   Cost cost;
   Figures figures;
+  Deferral deferral;
 };
 
 // One sale: cost, exemptions as the stored answers give them where the checks ask, figures,

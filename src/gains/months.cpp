@@ -92,15 +92,18 @@ std::vector<std::vector<std::string>> fill_months(Sale& sale, bool small_value) 
   return notices;
 }
 
-void deferral(Sale& sale) {
+Deferral deferral(Sale& sale) {
   if (sale.earlier_year()) {
-    sale.IMP_ANTE = cut(sale.VAL_ANTE * sale.PER_TRI / 100 * "0.15"_dec);
-  } else {
-    sale.VAL_ANTE = sale.VAL_ALI;
-    sale.IMP_ANTE = sale.VAL_IMPOSV - (sale.shares() ? sale.VAL_PARTE : Decimal());
+    auto tax_of = [&](Decimal value) { return cut(value * sale.PER_TRI / 100 * "0.15"_dec); };
+    sale.IMP_ANTE = tax_of(sale.VAL_ANTE);
+    sale.IMP_DIFE = tax_of(sale.VAL_DIFE);
+    return {sale.VAL_DIFE - sale.VAL_RECOL, sale.IMP_DIFE - sale.VAL_IMPOSP};
   }
-  sale.VAL_DIFE = sale.VAL_ANTE - sale.VAL_RECOL;
-  sale.IMP_DIFE = sale.IMP_ANTE - sale.VAL_IMPOSP;
+  sale.VAL_ANTE = sale.VAL_ALI;
+  sale.IMP_ANTE = sale.VAL_IMPOSV - (sale.shares() ? sale.VAL_PARTE : Decimal());
+  sale.VAL_DIFE = Decimal();
+  sale.IMP_DIFE = Decimal();
+  return {sale.VAL_ANTE - sale.VAL_RECOL, sale.IMP_ANTE - sale.VAL_IMPOSP};
 }
 
 }  // namespace kx::gains

@@ -34,7 +34,12 @@ std::vector<std::string> received_above_value(const Sale& sale);
 // month of the sale. Returns the notices of the grid (days, received above the sale value).
 std::vector<std::vector<std::string>> fill_months(Sale& sale, bool small_value);
 
-// SOMADIFE: VAL_ANTE, IMP_ANTE, VAL_DIFE and IMP_DIFE.
-void deferral(Sale& sale);
+// SOMADIFE: the sale's total and deferred values with their taxes (VAL_ANTE and VAL_DIFE of an
+// earlier-year sale are typed and kept; a sale of the year has its value as total and nothing
+// deferred from before), and what remains: value less received, tax less the instalments' tax.
+struct Deferral {
+  Decimal value, tax;
+};
+Deferral deferral(Sale& sale);
 
 }  // namespace kx::gains

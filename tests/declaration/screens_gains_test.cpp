@@ -11,10 +11,12 @@ namespace key = ui::key;
 const std::string kBuyer = "529.982.247-25";
 const std::string kDependant = "52998224725";
 
-// A new sale of real estate or other goods up to its sale date: item 0 (and its notice), "Venda"
-// from the pick list, one buyer, the description and both dates.
-std::string up_to_dates(const std::string& acquired, const std::string& sold) {
-  return "<Ins>0<Enter><Enter><Enter><Enter>" + kBuyer + "<Enter>JOSE<Enter>CASA<Enter>" +
+// A new sale of real estate or other goods up to its sale date: item 0 (and its notice), the
+// operation chosen in the pick list ("Venda" by default), one buyer, the description and both
+// dates.
+std::string up_to_dates(const std::string& acquired, const std::string& sold,
+                        const std::string& operation = "<Enter>") {
+  return "<Ins>0<Enter><Enter>" + operation + "<Enter>" + kBuyer + "<Enter>JOSE<Enter>CASA<Enter>" +
          acquired + sold;
 }
 
@@ -52,7 +54,7 @@ TEST_F(GainScreen, ARealEstateSaleConfirmedIsTaxedAndShowsItsFigures) {
   // the address, parts, instalments, deferral and tax paid left as they are; Enter on the last
   // field confirms, Esc saves and leaves.
   const std::string keys = up_to_dates("10051990", "15062014") +
-                           "500000<Enter>200000<Enter><Enter>N" + enters(11) + "<Esc><Esc>";
+                           "500000<Enter>200000<Enter><Enter>N" + enters(13) + "<Esc><Esc>";
   EXPECT_EQ(gain(81, keys), key::kEsc);
   EXPECT_TRUE(saw("Art. 39 da lei 11.196. Ele será usado ?"));
   EXPECT_EQ(copy_field(7, "CPFADQ"), kBuyer);
@@ -78,7 +80,7 @@ TEST_F(GainScreen, ConfirmingAnInstalmentSaleInPartsOpensItsLists) {
   // Acquisition in parts and instalments answered "S": confirming opens the cost parts (part 0
   // already there, Esc) and the month grid, where January receives 10.000,00.
   gain(81, up_to_dates("10051990", "15062014") + "500000<Enter>200000<Enter><Enter>N" +
-               enters(7) + "SS<Enter><Esc>10000<Enter><Esc><Esc><Esc>");
+               enters(9) + "SS<Enter><Esc>10000<Enter><Esc><Esc><Esc>");
   ASSERT_EQ(rows(8), 1);
   EXPECT_EQ(copy_field(8, "VALOR_CUST"), "200000.00");
   EXPECT_EQ(copy_field(7, "REC_MES01"), "10000.00");
@@ -306,6 +308,91 @@ TEST_F(GainScreen, AParticipationPaysItsRateAndRefusesAnUnknownKind) {
     editing.discard();
     fx.workspace.close_all();
   }
+}
+
+TEST_F(GainScreen, ThePropertysAddressFollowsTheReinvestmentChoice) {
+  reopen();
+  gain(81, up_to_dates("10051990", "15062014") + "500000<Enter>200000<Enter><Enter>N<Enter>" +
+               "RUA<Enter>DAS FLORES<Enter>12<Enter>01310100APTO 3<Enter>CENTRO<Enter>"
+               "SPSAO PAULO<Enter><Esc><Esc>");
+  const std::pair<const char*, const char*> typed[] = {
+      {"RUAIMO", "RUA"},     {"ENDEIMO", "DAS FLORES"}, {"NUMIMO", "12"}, {"CEPIMO", "01310100"},
+      {"COMPIMO", "APTO 3"}, {"BAIRIMO", "CENTRO"},     {"UFIMO", "SP"},  {"MUNICIMO", "SAO PAULO"}};
+  for (const auto& [name, value] : typed) EXPECT_EQ(copy_field(7, name), value) << name;
+}
+
+TEST_F(GainScreen, LeavingASwapShowsTheCostOfItsBalance) {
+  std::string ninth;  // "Permuta com recebimento torna"
+  for (int i = 0; i < 8; ++i) ninth += "<Down>";
+  struct Case {
+    std::string operation;
+    bool notice;
+  } cases[] = {
+      // The balance's cost: 500.000 / (300.000 + 500.000) of the cost 300.000.
+      {ninth, true},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    taxpayer("71428793860");
+    open("71428793860");
+    seen_.clear();
+    watch();
+    gain(81, up_to_dates("10051990", "15062014", c.operation + "<Enter>") +
+                 "500000<Enter>300000<Enter><Enter>N<Esc>" + (c.notice ? "<Enter>" : "") + "<Esc>");
+    EXPECT_EQ(saw("Atenção! Ao informar o valor do Bem objeto dessa torna"), c.notice);
+    EXPECT_EQ(saw("na coluna de 2014 o valor deve  ser R$ 187.500,00"), c.notice);
+    EXPECT_EQ(copy_field(7, "CPFADQ"), kBuyer);
+    editing.discard();
+    fx.workspace.close_all();
+  }
+}
+
+TEST_F(GainScreen, TheReinvestmentIsRefusedWithinFiveYearsOfTheLastOne) {
+  struct Case {
+    const char* cpf;
+    const char* ULTRESI;
+    bool refused;
+  } cases[] = {
+      // More than 180 days before the sale of 15/06/2014, within five years.
+      {"71428793860", "10/03/2012", true},
+      // Within 180 days: the same purchase may still take it.
+      {"12345678909", "01/03/2014", false},
+      {"98765432100", "15/06/2014", false},  // this very sale
+      {"52998224725", "10/03/2009", false},  // five years have passed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ULTRESI);
+    taxpayer(c.cpf, {{"ULTRESI", c.ULTRESI}});
+    open(c.cpf);
+    seen_.clear();
+    watch();
+    gain(81, up_to_dates("10051990", "15062014") + "500000<Enter>200000<Enter><Enter>" +
+                 (c.refused ? "<Enter>" : "N") + "<Esc><Esc>");
+    EXPECT_EQ(saw("A lei 11.119 não pode ser usada nesse imóvel."), c.refused);
+    EXPECT_EQ(saw("Só poderá ser usado novamente no ano de 2017"), c.refused);
+    EXPECT_EQ(saw("Art. 39 da lei 11.196. Ele será usado ?"), !c.refused);
+    EXPECT_EQ(copy_field(7, "USA_ART31"), "N");
+    editing.discard();
+    fx.workspace.close_all();
+  }
+}
+
+TEST_F(GainScreen, AnEarlierYearSaleKeepsItsTypedValuesAndShowsWhatRemains) {
+  reopen();
+  watch();
+  // Other goods sold in 2012, 40 % taxable: total 50.000, deferred from before 35.000, nothing
+  // received yet. Confirming on the deferred value opens the month grid (Esc) and shows 35.000
+  // to receive with its tax 35.000 x 0,40 x 0,15 = 2.100.
+  gain(82, up_to_dates("10051990", "15062012") + "S40<Enter>80000<Enter><Enter><Enter>N" +
+               "<Enter><Enter>50000<Enter>35000<Enter><Esc><Esc><Esc>");
+  EXPECT_EQ(copy_field(7, "VENDAANT"), "S");
+  EXPECT_EQ(copy_field(7, "VAL_ANTE"), "50000.00");
+  EXPECT_EQ(copy_field(7, "VAL_DIFE"), "35000.00");
+  EXPECT_EQ(copy_field(7, "IMP_ANTE"), "3000.00");
+  EXPECT_EQ(copy_field(7, "IMP_DIFE"), "2100.00");
+  EXPECT_TRUE(saw("A receber"));
+  EXPECT_TRUE(saw("2.100,00"));
 }
 
 }  // namespace

@@ -242,9 +242,12 @@ TEST(Instalments, EachMonthTaxedAtTheTaxablePercentage) {
   EXPECT_EQ(out.sale.VAL_IMPOSP, dec("3000"));
   EXPECT_EQ(out.sale.VAL_RECOL, dec("50000"));
   EXPECT_EQ(out.sale.IMPPAGO, dec("1800"));
-  // Deferred: 100.000 - 50.000 and 6.000 - 3.000.
-  EXPECT_EQ(out.sale.VAL_DIFE, dec("50000"));
-  EXPECT_EQ(out.sale.IMP_DIFE, dec("3000"));
+  // Nothing deferred from before; what remains: 100.000 - 50.000 and 6.000 - 3.000.
+  EXPECT_EQ(out.sale.VAL_ANTE, dec("100000"));
+  EXPECT_EQ(out.sale.VAL_DIFE, Decimal());
+  EXPECT_EQ(out.sale.IMP_DIFE, Decimal());
+  EXPECT_EQ(out.deferral.value, dec("50000"));
+  EXPECT_EQ(out.deferral.tax, dec("3000"));
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].lines[0], cp850::from_utf8("Atenção. Dia errado para pagamento"));
 
@@ -266,12 +269,14 @@ TEST(Instalments, DaysOfEachMonth) {
 
 TEST(EarlierYear, TheInstalmentsReceivedNow) {
   // 40 % taxable: of 20.000 received the cost is 60 % = 12.000, gain 8.000, tax 1.200; each
-  // month 10.000 x 40 / 100 = 4.000 taxable, 600 due. Deferred 50.000: its tax
-  // 50.000 x 0,40 x 0,15 = 3.000; differences 30.000 and 1.800.
+  // month 10.000 x 40 / 100 = 4.000 taxable, 600 due. Total 50.000: its tax
+  // 50.000 x 0,40 x 0,15 = 3.000. Deferred from before 35.000 (typed, kept): its tax
+  // 35.000 x 0,40 x 0,15 = 2.100; remaining 35.000 - 20.000 = 15.000 and 2.100 - 1.200 = 900.
   Sale s = test::sale(AssetKind::RealEstate, day(1, 1, 2000), day(10, 10, 2012), "80000", "0");
   make_earlier_year(s);
   s.PER_TRI = 40;
   s.VAL_ANTE = 50000;
+  s.VAL_DIFE = 35000;
   s.REC_MES[2] = 10000;
   s.REC_MES[6] = 10000;
   const ComputedSale out = run(s);
@@ -282,8 +287,11 @@ TEST(EarlierYear, TheInstalmentsReceivedNow) {
   EXPECT_EQ(out.sale.IMP_DEV[6], dec("600"));
   EXPECT_EQ(out.sale.VAL_IMPOSP, dec("1200"));
   EXPECT_EQ(out.sale.IMP_ANTE, dec("3000"));
-  EXPECT_EQ(out.sale.VAL_DIFE, dec("30000"));
-  EXPECT_EQ(out.sale.IMP_DIFE, dec("1800"));
+  EXPECT_EQ(out.sale.VAL_ANTE, dec("50000"));
+  EXPECT_EQ(out.sale.VAL_DIFE, dec("35000"));
+  EXPECT_EQ(out.sale.IMP_DIFE, dec("2100"));
+  EXPECT_EQ(out.deferral.value, dec("15000"));
+  EXPECT_EQ(out.deferral.tax, dec("900"));
 }
 
 TEST(CashSale, TheSaleMonthHoldsEverything) {
