@@ -66,7 +66,7 @@ bool day_fits_month(int day, int month) {
 Decimal received_in_year(const Sale& sale) { return sum(sale.REC_MES); }
 
 std::vector<std::string> received_above_value(const Sale& sale) {
-  const Decimal limit = sale.earlier_year() ? sale.VAL_ANTE : sale.VAL_ALI;
+  const Decimal limit = sale.earlier_year() ? sale.VAL_DIFE : sale.VAL_ALI;
   if (received_in_year(sale) <= limit) return {};
   return {std::string("Atenção! O Valor recebido nas parcelas foi maior que "_cp),
           std::string("o declarado inicialmente. Se esses valores estão com  "_cp),

@@ -61,7 +61,7 @@ void future_and_exempt(const Sale& sale, Totals& t) {
     t.VALFUTUR += Decimal::max(sale.VAL_ALI - sale.VAL_RECOL, 0);
     t.ISENTNAO += sale.VAL_NAOTRI + sale.VAL_TRIBU - sale.IMPPAGO;
   } else if (sale.FOIDIFE == "N") {
-    t.VALFUTUR += sale.VAL_ANTE - sale.VAL_RECOL;
+    t.VALFUTUR += sale.VAL_DIFE - sale.VAL_RECOL;
   }
 }
 

@@ -279,7 +279,8 @@ TEST_F(GainListsTest, ReceivedAboveTheSaleValueIsTold) {
       {"above the sale value", {{"VAL_ALI", "100000"}}, "100001", true},
       {"the sale value", {{"VAL_ALI", "100000"}}, "100000", false},
       {"above the deferred value",
-       {{"VAL_ALI", "100000"}, {"VENDAANT", "S"}, {"VAL_ANTE", "5000"}, {"PER_TRI", "40"},
+       {{"VAL_ALI", "100000"}, {"VENDAANT", "S"}, {"VAL_ANTE", "9000"}, {"VAL_DIFE", "5000"},
+        {"PER_TRI", "40"},
         {"DATA_ALI", "15/01/2012"}},
        "5001", true},
   };

@@ -87,12 +87,13 @@ TEST(DeclarationTotals, TaxedPaidReceivedAndFuture) {
   instalments.IMP_LEI[3] = 7;
   instalments.IMP_LEI[4] = 8;
   instalments.VAL_RECOL = 0;
-  // An earlier-year sale not deferred: 4.000 received of 10.000 typed.
+  // An earlier-year sale not deferred: of 25.000, 10.000 still to receive, 4.000 received.
   Sale earlier = computed(AssetKind::RealEstate, "80000", "0", "1600", "240");
   earlier.VENDAANT = "S";
   earlier.FOIDIFE = "N";
   earlier.VAL_RECOL = 4000;
-  earlier.VAL_ANTE = 10000;
+  earlier.VAL_ANTE = 25000;
+  earlier.VAL_DIFE = 10000;
 
   const Totals t = declaration_totals({goods, shares, instalments, earlier});
   // 20.000 - 3.000 + 10.000 - (1.400 + 100); the earlier-year sale adds nothing.
