@@ -30,18 +30,28 @@ constexpr ui::Rect kWindow{6, 1, 23, 79};
       {plus(r, 36), "VAL_DIFE", kAmount, Rule::gain_earlier, Rule::none},                   \
       {plus(r, 63), "IMPPAGO", kAmount, Rule::gain_cash, Rule::none}
 
+// Real estate and other goods alike: the asset's item, the operation, the buyers, the dates and
+// the values down to the brokerage's label.
+#define KX_ITEM_TEXTS                                                                       \
+  text(plus(1, 2), "Item:"), text(plus(1, 14), "Operação:"_cp), KX_BUYER_TEXTS(2),          \
+      text(plus(5, 2), "Descrição:"_cp), text(plus(6, 2), "Aquisição:"_cp),                 \
+      text(plus(6, 25), "Alienação:"_cp), text(plus(6, 48), "% tributável:"_cp),            \
+      text(plus(7, 2), "Valor alienação:"_cp), text(plus(7, 39), "Custo:"),                 \
+      text(plus(8, 2), "Corretagem:")
+
+#define KX_ITEM_FIELDS                                                                      \
+  {plus(1, 8), "NRO_ITEM", "@Z 999", Rule::none, Rule::gain_item},                          \
+      {plus(1, 24), "NATUOPER", "@S30", Rule::gain_operation, Rule::none},                  \
+      KX_BUYER_FIELDS(2), {plus(5, 13), "ESPC_BEM", "@S64"},                                \
+      {plus(6, 13), "DATA_ADQ", "@D", Rule::none, Rule::gain_acquired},                     \
+      {plus(6, 36), "DATA_ALI", "@D", Rule::none, Rule::gain_sold},                         \
+      {plus(6, 62), "PER_TRI", "@Z 999.999999", Rule::gain_earlier, Rule::none},            \
+      {plus(7, 19), "VAL_ALI", kAmount, Rule::none, Rule::gain_value},                      \
+      {plus(7, 46), "CUS_ATUAL", kAmount, Rule::gain_cost_enabled, Rule::none}
+
 constexpr Drawing kPropertyBackground[] = {
     frame(0, 17),
-    text(plus(1, 2), "Item:"),
-    text(plus(1, 14), "Operação:"_cp),
-    KX_BUYER_TEXTS(2),
-    text(plus(5, 2), "Descrição:"_cp),
-    text(plus(6, 2), "Aquisição:"_cp),
-    text(plus(6, 25), "Alienação:"_cp),
-    text(plus(6, 48), "% tributável:"_cp),
-    text(plus(7, 2), "Valor alienação:"_cp),
-    text(plus(7, 39), "Custo:"),
-    text(plus(8, 2), "Corretagem:"),
+    KX_ITEM_TEXTS,
     text(plus(8, 39), "Aplicação em outro imóvel:"_cp),
     text(plus(9, 2), "Valor aplicado:"),
     text(plus(9, 39), "Aquisição parcelada:"_cp),
@@ -58,15 +68,7 @@ constexpr Drawing kPropertyBackground[] = {
 };
 
 constexpr FormField kPropertyFields[] = {
-    {plus(1, 8), "NRO_ITEM", "@Z 999", Rule::none, Rule::gain_item},
-    {plus(1, 24), "NATUOPER", "@S30", Rule::gain_operation, Rule::none},
-    KX_BUYER_FIELDS(2),
-    {plus(5, 13), "ESPC_BEM", "@S64"},
-    {plus(6, 13), "DATA_ADQ", "@D", Rule::none, Rule::gain_acquired},
-    {plus(6, 36), "DATA_ALI", "@D", Rule::none, Rule::gain_sold},
-    {plus(6, 62), "PER_TRI", "@Z 999.999999", Rule::gain_earlier, Rule::none},
-    {plus(7, 19), "VAL_ALI", kAmount, Rule::none, Rule::gain_value},
-    {plus(7, 46), "CUS_ATUAL", kAmount, Rule::gain_cost_enabled, Rule::none},
+    KX_ITEM_FIELDS,
     {plus(8, 19), "VAL_CORR", kAmount, Rule::none, Rule::gain_brokerage},
     {plus(8, 66), "USA_ART31", kYesNo, Rule::gain_reinvest_enabled, Rule::gain_reinvest},
     {plus(9, 19), "VAL_PARTE", "@Ez 999,999,999.99", Rule::gain_reinvested_enabled,
@@ -88,16 +90,7 @@ constexpr FormField kPropertyFields[] = {
 constexpr Drawing kGoodsBackground[] = {
     frame(0, 17),
     rule(13),
-    text(plus(1, 2), "Item:"),
-    text(plus(1, 14), "Operação:"_cp),
-    KX_BUYER_TEXTS(2),
-    text(plus(5, 2), "Descrição:"_cp),
-    text(plus(6, 2), "Aquisição:"_cp),
-    text(plus(6, 25), "Alienação:"_cp),
-    text(plus(6, 48), "% tributável:"_cp),
-    text(plus(7, 2), "Valor alienação:"_cp),
-    text(plus(7, 39), "Custo:"),
-    text(plus(8, 2), "Corretagem:"),
+    KX_ITEM_TEXTS,
     text(plus(8, 39), "Sujeito a registro:"),
     text(plus(11, 2), "Venda a prazo:"),
     text(plus(11, 21), "Diferido:"),
@@ -105,15 +98,7 @@ constexpr Drawing kGoodsBackground[] = {
 };
 
 constexpr FormField kGoodsFields[] = {
-    {plus(1, 8), "NRO_ITEM", "@Z 999", Rule::none, Rule::gain_item},
-    {plus(1, 24), "NATUOPER", "@S30", Rule::gain_operation, Rule::none},
-    KX_BUYER_FIELDS(2),
-    {plus(5, 13), "ESPC_BEM", "@S64"},
-    {plus(6, 13), "DATA_ADQ", "@D", Rule::none, Rule::gain_acquired},
-    {plus(6, 36), "DATA_ALI", "@D", Rule::none, Rule::gain_sold},
-    {plus(6, 62), "PER_TRI", "@Z 999.999999", Rule::gain_earlier, Rule::none},
-    {plus(7, 19), "VAL_ALI", kAmount, Rule::none, Rule::gain_value},
-    {plus(7, 46), "CUS_ATUAL", kAmount, Rule::gain_cost_enabled, Rule::none},
+    KX_ITEM_FIELDS,
     {plus(8, 19), "VAL_CORR", kAmount},
     {plus(8, 59), "SUJREG", kYesNo, Rule::none, Rule::gain_yes_no},
     {plus(11, 17), "VEN_PRAZO", kYesNo, Rule::none, Rule::gain_yes_no},
@@ -168,6 +153,8 @@ constexpr FormField kSharesFields[] = {
 #undef KX_BUYER_TEXTS
 #undef KX_DEFERRAL_TEXTS
 #undef KX_DEFERRAL_FIELDS
+#undef KX_ITEM_TEXTS
+#undef KX_ITEM_FIELDS
 
 constexpr Form kSaleForms[] = {
     {FormId::capital_gain, 8, kWindow, ThirdColour::enche, kPropertyBackground, {}, kPropertyFields},
