@@ -59,11 +59,11 @@ std::string month_field(std::string_view family, int m) {
 
 int DeclarationScreens::gain_months(int BEM_NRO) {
   dbf::Table& sales = d().copy(kGainSalesTable);
-  const std::optional<SaleRow> row = sale_row(sales, BEM_NRO);
+  const std::optional<SaleRow> found = sale_row(sales, BEM_NRO);
   // A cash sale's month is the computation's.
-  if (!row || !row->sale.instalments()) return key::kEsc;
-  const uint32_t recno = row->recno;
-  gains::Sale sale = row->sale;
+  if (!found || !found->sale.instalments()) return key::kEsc;
+  const uint32_t recno = found->recno;
+  gains::Sale sale = found->sale;
   std::vector<const MonthColumn*> shown;
   for (const MonthColumn& c : kColumns)
     if (!c.shares_only || sale.shares()) shown.push_back(&c);

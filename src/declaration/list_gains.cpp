@@ -56,27 +56,6 @@ uint32_t first_part(const std::vector<std::pair<uint32_t, gains::CostRow>>& rows
   return first == rows.end() ? 0 : first->first;
 }
 
-// The single cost as part 0 of a sale without cost rows; a first part without a date takes the
-// acquisition's (31/12/2012 when that is empty too).
-void single_cost_part(dbf::Table& costs, const gains::Sale& sale, const std::string& cpf) {
-  const auto rows = cost_rows(costs, sale.BEM_NRO);
-  const Date date = gains::undated_part_date(sale);
-  if (rows.empty()) {
-    costs.append_blank();
-    costs.set_text("CPF", cpf);
-    costs.set_number("BEM_NRO", Decimal(sale.BEM_NRO));
-    costs.set_number("RVAR_NRO", Decimal(0));
-    costs.set_number("VALOR_CUST", sale.CUS_ATUAL);
-    costs.set_date("DATA_CUST", date);
-  } else {
-    costs.go_to(first_part(rows));
-    if (!costs.get_date("DATA_CUST").empty()) return;
-    costs.set_date("DATA_CUST", date);
-  }
-  costs.commit();
-  checkpoint(costs);
-}
-
 std::vector<std::string> operation_lines() {
   return {std::string("Tipo da operação:"_cp), " 1 - Saldo",
           std::string(" 2 - Aquisição ou bonificação"_cp), " 3 - Venda"};
@@ -99,6 +78,31 @@ std::optional<SaleRow> sale_row(dbf::Table& sales, int BEM_NRO) {
     return false;
   });
   return found;
+}
+
+std::vector<uint32_t> cost_records(dbf::Table& costs, int BEM_NRO) {
+  std::vector<uint32_t> out;
+  for (const auto& [recno, row] : cost_rows(costs, BEM_NRO)) out.push_back(recno);
+  return out;
+}
+
+void single_cost_part(dbf::Table& costs, const gains::Sale& sale, const std::string& cpf) {
+  const auto rows = cost_rows(costs, sale.BEM_NRO);
+  const Date date = gains::undated_part_date(sale);
+  if (rows.empty()) {
+    costs.append_blank();
+    costs.set_text("CPF", cpf);
+    costs.set_number("BEM_NRO", Decimal(sale.BEM_NRO));
+    costs.set_number("RVAR_NRO", Decimal(0));
+    costs.set_number("VALOR_CUST", sale.CUS_ATUAL);
+    costs.set_date("DATA_CUST", date);
+  } else {
+    costs.go_to(first_part(rows));
+    if (!costs.get_date("DATA_CUST").empty()) return;
+    costs.set_date("DATA_CUST", date);
+  }
+  costs.commit();
+  checkpoint(costs);
 }
 
 gains::AssetKind DeclarationLists::sale_kind(int BEM_NRO) {

@@ -10,6 +10,7 @@
 #include "declaration/copy_change.h"
 #include "declaration/dependant_pick.h"
 #include "declaration/gains_rows.h"
+#include "declaration/list_gains.h"
 #include "declaration/screens.h"
 #include "gains/compute.h"
 #include "gains/exemptions.h"
@@ -63,17 +64,6 @@ std::string trimmed(const dbf::RecordView& row, std::string_view name) {
 
 int number_of(const dbf::RecordView& row, std::string_view name) {
   return static_cast<int>(row.number(field(row, name)).to_int());
-}
-
-// The record numbers of the rows of table 8 of a sale.
-std::vector<uint32_t> cost_rows(dbf::Table& costs, int BEM_NRO) {
-  std::vector<uint32_t> out;
-  costs.scan([&](uint32_t recno, const dbf::RecordView& row) {
-    if (number_of(row, "BEM_NRO") == BEM_NRO && trimmed(row, "DAY_TRADE").empty())
-      out.push_back(recno);
-    return true;
-  });
-  return out;
 }
 
 }  // namespace
@@ -321,7 +311,7 @@ void DeclarationScreens::DEL_GP(int BEM_NRO, bool ask) {
   gains::delete_sale(known, BEM_NRO, holder);
   {
     CopyChange change(d(), {kGainSalesTable, kGainCostsTable});
-    for (uint32_t recno : cost_rows(costs, BEM_NRO)) {
+    for (uint32_t recno : cost_records(costs, BEM_NRO)) {
       costs.go_to(recno);
       costs.delete_record();
       change_step();
@@ -427,32 +417,9 @@ int DeclarationScreens::MOSTR_BEM(int kind, uint32_t recno) {
 bool DeclarationScreens::gain_confirm(GainSale& sale) {
   sale.store();
   const int n = sale.BEM_NRO();
-  dbf::Table& costs = d().copy(kGainCostsTable);
   const bool shares = sale.kind() == 3;
-  std::vector<uint32_t> parts = cost_rows(costs, n);
-  if (parts.empty() && !shares) {
-    costs.append_blank();
-    costs.set_text("CPF", d().cpf());
-    costs.set_number("BEM_NRO", n);
-    costs.set_number("RVAR_NRO", 0);
-    costs.set_number("VALOR_CUST", sale.number("CUS_ATUAL"));
-    costs.set_date("DATA_CUST", sale.date("DATA_ADQ"));
-    costs.commit();
-    checkpoint(costs);
-    parts = cost_rows(costs, n);
-  }
-  if (shares || sale.text("PARCOMPRA") == "S") {
-    if (!shares && !parts.empty()) {
-      costs.go_to(parts.front());
-      if (costs.get_date("DATA_CUST").empty()) {
-        const Date acquired = sale.date("DATA_ADQ");
-        costs.set_date("DATA_CUST", acquired.empty() ? *Date::from_ymd(2012, 12, 31) : acquired);
-        costs.commit();
-        checkpoint(costs);
-      }
-    }
-    gain_costs(n);
-  }
+  if (!shares) single_cost_part(d().copy(kGainCostsTable), sale.sale(), d().cpf());
+  if (shares || sale.text("PARCOMPRA") == "S") gain_costs(n);
   if (sale.text("VEN_PRAZO") == "S") gain_months(n);
   return true;
 }
@@ -676,7 +643,7 @@ bool DeclarationScreens::gain_rule(Rule r, Phase, const Field& f) {
       if (!yes_no({cp("Digite S de sim ou N de Não"_cp)})) return false;
       if (answer != "N") return true;
       dbf::Table& costs = d().copy(kGainCostsTable);
-      const std::vector<uint32_t> parts = cost_rows(costs, sale.BEM_NRO());
+      const std::vector<uint32_t> parts = cost_records(costs, sale.BEM_NRO());
       const std::vector<std::string> question =
           gains::parts_deletion_question(static_cast<int>(parts.size()));
       if (question.empty()) return true;
