@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "declaration/row_values.h"
+#include "declaration/variable_income_rows.h"
 #include "gains/fields.h"
 
 namespace kx::declaration {
@@ -11,7 +12,6 @@ namespace kx::declaration {
 namespace {
 
 constexpr int kAssets = 4, kSales = kGainSalesTable, kCosts = kGainCostsTable, kRegistry = 9;
-constexpr int kVariableIncome = 4;  // TIPO_BEM of the variable-income rows
 
 template <class Row>
 Row read_row(const dbf::RecordView& view) {
@@ -62,7 +62,7 @@ const Row* match(const std::vector<Row>& rows, std::vector<bool>& used, auto sam
 gains::Input read_gains(DeclarationRows& rows) {
   gains::Input in;
   rows.visit(kSales, [&](const dbf::RecordView& view) {
-    if (number(view, "TIPO_BEM") != kVariableIncome) in.sales.push_back(read_row<gains::Sale>(view));
+    if (!is_variable_income(view)) in.sales.push_back(read_row<gains::Sale>(view));
   });
   rows.visit(kCosts, [&](const dbf::RecordView& view) {
     const int sale = number(view, "BEM_NRO");
@@ -73,13 +73,7 @@ gains::Input read_gains(DeclarationRows& rows) {
       }
   });
   rows.visit(kAssets, [&](const dbf::RecordView& view) {
-    const dbf::Schema& s = view.schema();
-    const dbf::Field* code = s.find("I7_5");
-    const dbf::Field* before = s.find("I7_3");
-    const dbf::Field* after = s.find("I7_4");
-    if (code && before && after)
-      in.assets.push_back({static_cast<int>(view.number(*code).to_int()), view.number(*before),
-                           view.number(*after)});
+    if (const auto asset = property_asset(view)) in.assets.push_back(*asset);
   });
   bool registry = false;
   rows.visit(kRegistry, [&](const dbf::RecordView& view) {
@@ -98,6 +92,16 @@ gains::Input read_gains(DeclarationRows& rows) {
 }
 
 gains::Sale sale_of(const dbf::RecordView& row) { return read_row<gains::Sale>(row); }
+
+std::optional<gains::PropertyAsset> property_asset(const dbf::RecordView& row) {
+  const dbf::Schema& s = row.schema();
+  const dbf::Field* code = s.find("I7_5");
+  const dbf::Field* before = s.find("I7_3");
+  const dbf::Field* after = s.find("I7_4");
+  if (!code || !before || !after) return std::nullopt;
+  return gains::PropertyAsset{static_cast<int>(row.number(*code).to_int()), row.number(*before),
+                              row.number(*after)};
+}
 gains::CostRow cost_of(const dbf::RecordView& row) { return read_row<gains::CostRow>(row); }
 
 std::vector<NamedValue> sale_values(const gains::Sale& sale) {
@@ -116,7 +120,7 @@ std::vector<RowUpdate> gains_row_updates(DeclarationRows& rows, const tax::Resul
   int item = 0;
   rows.visit(kSales, [&](const dbf::RecordView& view) {
     const int number_of_row = number(view, "BEM_NRO");
-    if (number(view, "TIPO_BEM") != kVariableIncome)
+    if (!is_variable_income(view))
       if (const gains::Sale* s = match(sales, sale_used, [&](const gains::Sale& x) {
             return x.BEM_NRO == number_of_row;
           }))

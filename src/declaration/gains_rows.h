@@ -3,6 +3,7 @@
 // registry.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "dbf/table.h"
@@ -30,6 +31,9 @@ void store_gains_rows(DeclarationRows& rows, dbf::Table& sales, dbf::Table& cost
 // A row of table 7 as a sale (without its cost rows), a row of table 8 as a cost row.
 gains::Sale sale_of(const dbf::RecordView& row);
 gains::CostRow cost_of(const dbf::RecordView& row);
+
+// A row of table 4 as the single-property rule reads it (code, both years' values).
+std::optional<gains::PropertyAsset> property_asset(const dbf::RecordView& row);
 
 // The fields of a sale's row (or a cost row's) with their computed values.
 std::vector<NamedValue> sale_values(const gains::Sale& sale);

@@ -12,6 +12,7 @@
 #include "declaration/gains_rows.h"
 #include "declaration/list_editing.h"
 #include "declaration/list_gains.h"
+#include "declaration/variable_income_rows.h"
 #include "entry/table_rows.h"
 #include "gains/cost.h"
 #include "ui/keys.h"
@@ -22,8 +23,6 @@ namespace {
 
 namespace key = ui::key;
 using entry::CellRule;
-
-constexpr int kVariableIncome = 4;  // TIPO_BEM of the variable-income rows of table 7
 
 // LOTE of a new movement: the name of the participation's kind (TIPOPART 1..3).
 constexpr std::string_view kParticipationKinds[] = {"Ações", "Quotas ou Outros",
@@ -73,7 +72,7 @@ std::optional<gains::Sale> find_sale(dbf::Table& sales, int BEM_NRO) {
 std::optional<SaleRow> sale_row(dbf::Table& sales, int BEM_NRO) {
   std::optional<SaleRow> found;
   sales.scan([&](uint32_t recno, const dbf::RecordView& r) {
-    if (whole(r, "TIPO_BEM") == kVariableIncome || whole(r, "BEM_NRO") != BEM_NRO) return true;
+    if (is_variable_income(r) || whole(r, "BEM_NRO") != BEM_NRO) return true;
     found = SaleRow{recno, sale_of(r)};
     return false;
   });

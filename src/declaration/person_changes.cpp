@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "declaration/copy_change.h"
 #include "declaration/person_rules.h"
+#include "declaration/variable_income_rows.h"
 #include "ui/identifiers.h"
 
 namespace kx::declaration {
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kIncome = 2, kPeople = 3, kPayments = 6, kGains = 7, kCosts = 8, kMonthly = 12,
               kShares = 20;
-constexpr int kVariableIncome = 4;  // TIPO_BEM of variable-income items
 
 std::string text_of(const dbf::RecordView& r, std::string_view field) {
   return std::string(text::trim(r.text(*r.schema().find(field))));
@@ -68,11 +68,11 @@ bool company_or_accumulated(const dbf::RecordView& r) {
 
 // A capital-gain item of the person: a sale of theirs (CPFALIEN) or an item naming them.
 bool gain_of(const dbf::RecordView& r, const std::string& cpf) {
-  return number_of(r, "TIPO_BEM") != kVariableIncome &&
+  return !is_variable_income(r) &&
          (names(r, "CPF_DEPE", cpf) || names(r, "CPFALIEN", cpf));
 }
 bool variable_of(const dbf::RecordView& r, const std::string& cpf) {
-  return number_of(r, "TIPO_BEM") == kVariableIncome && names(r, "CPF_DEPE", cpf);
+  return is_variable_income(r) && names(r, "CPF_DEPE", cpf);
 }
 
 // The person's income rows, capital-gain items with their cost rows, variable-income items and
@@ -217,7 +217,7 @@ void change_person_cpf(OpenDeclaration& d, uint32_t record, const std::string& c
        records(gains, [&](const dbf::RecordView& r) { return names(r, "CPF_DEPE", old); }))
     set(gains, recno, "CPF_DEPE", cpf);
   for (uint32_t recno : records(gains, [&](const dbf::RecordView& r) {
-         return number_of(r, "TIPO_BEM") != kVariableIncome && names(r, "CPFALIEN", old);
+         return !is_variable_income(r) && names(r, "CPFALIEN", old);
        }))
     set(gains, recno, "CPFALIEN", cpf);
   change.commit();

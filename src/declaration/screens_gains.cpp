@@ -11,6 +11,7 @@
 #include "declaration/dependant_pick.h"
 #include "declaration/gains_rows.h"
 #include "declaration/list_gains.h"
+#include "declaration/variable_income_rows.h"
 #include "declaration/screens.h"
 #include "gains/compute.h"
 #include "gains/exemptions.h"
@@ -30,7 +31,6 @@ using entry::FormId;
 using Use = ui::MatrixBrowser::KeyUse;
 
 constexpr int kAssetsTable = 4;
-constexpr int kVariableIncome = 4;  // TIPO_BEM of the variable-income rows of table 7
 constexpr std::string_view kAmount = "@E 999,999,999.99";
 
 std::string cp(std::string_view s) { return std::string(s); }
@@ -46,16 +46,6 @@ const std::vector<std::string>& operation_kinds() {
 
 const dbf::Field& field(const dbf::RecordView& row, std::string_view name) {
   return *row.schema().find(name);
-}
-
-// The kind of a sale row as the list counts it: 1-3, anything else real estate.
-int kind_of(const dbf::RecordView& row) {
-  const int k = static_cast<int>(row.number(field(row, "TIPO_BEM")).to_int());
-  return k == 2 || k == 3 ? k : 1;
-}
-
-bool variable_income_row(const dbf::RecordView& row) {
-  return row.number(field(row, "TIPO_BEM")).to_int() == kVariableIncome;
 }
 
 std::string trimmed(const dbf::RecordView& row, std::string_view name) {
@@ -187,8 +177,7 @@ gains::Holder holder_of(OpenDeclaration& d, DeclarationValues& v) {
   h.ULTRESI = v.date("ULTRESI");
   std::vector<gains::PropertyAsset> assets;
   d.copy(kAssetsTable).scan([&](uint32_t, const dbf::RecordView& row) {
-    assets.push_back({static_cast<int>(row.number(field(row, "I7_5")).to_int()),
-                      row.number(field(row, "I7_3")), row.number(field(row, "I7_4"))});
+    if (const auto asset = property_asset(row)) assets.push_back(*asset);
     return true;
   });
   h.single_property = gains::owns_single_property(assets);
@@ -234,22 +223,25 @@ int DeclarationScreens::capital_gain() {
   int k = key::kEsc;
   for (;;) {
     f.draw();
-    std::vector<uint32_t> rows;
-    std::vector<std::pair<int, std::string>> lines;
+    struct Listed {
+      uint32_t recno;
+      int BEM_NRO;
+      std::string line;
+    };
+    std::vector<Listed> listed;
     sales.scan([&](uint32_t recno, const dbf::RecordView& row) {
-      if (variable_income_row(row) || kind_of(row) != kind) return true;
-      const std::string seller = trimmed(row, "CPFALIEN");
+      if (is_variable_income(row)) return true;
+      const gains::Sale s = sale_of(row);
+      if (static_cast<int>(s.kind()) != kind) return true;
+      const std::string_view seller = text::trim(s.CPFALIEN);
       if ((seller.empty() || seller == cpf) == dependants) return true;
-      rows.push_back(recno);
-      lines.push_back({number_of(row, "BEM_NRO"), list_line(row)});
+      listed.push_back({recno, s.BEM_NRO, list_line(row)});
       return true;
     });
-    std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return lines[a].first < lines[b].first; });
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Listed& a, const Listed& b) { return a.BEM_NRO < b.BEM_NRO; });
     ui::MatrixBrowser::Cells cells;
-    for (std::size_t i : order) cells.push_back({lines[i].second});
+    for (const Listed& l : listed) cells.push_back({l.line});
     cells.push_back({cp("   Novo ganho (Enter ou Ins)")});
     const std::string heading = cp("Nº  Descrição                                 Alienação "
                                    "            Valor"_cp);
@@ -262,9 +254,9 @@ int DeclarationScreens::capital_gain() {
     };
     k = list.run();
     const std::size_t at = static_cast<std::size_t>(std::max(list.row(), 0));
-    const bool on_sale = at < order.size();
+    const bool on_sale = at < listed.size();
     if (k == key::kEnter || k == key::kIns) {
-      const int ended = MOSTR_BEM(kind, k == key::kEnter && on_sale ? rows[order[at]] : 0);
+      const int ended = MOSTR_BEM(kind, k == key::kEnter && on_sale ? listed[at].recno : 0);
       if (editor_.leaving() || editor_.screen_asked()) {
         k = ended;
         break;
@@ -272,10 +264,7 @@ int DeclarationScreens::capital_gain() {
       continue;
     }
     if (k == key::kDel) {
-      if (on_sale) {
-        sales.go_to(rows[order[at]]);
-        DEL_GP(static_cast<int>(sales.get_number("BEM_NRO").to_int()), true);
-      }
+      if (on_sale) DEL_GP(listed[at].BEM_NRO, true);
       continue;
     }
     break;
@@ -291,13 +280,8 @@ void DeclarationScreens::DEL_GP(int BEM_NRO, bool ask) {
   std::vector<gains::Sale> known;
   std::vector<uint32_t> rows;
   sales.scan([&](uint32_t recno, const dbf::RecordView& row) {
-    if (variable_income_row(row)) return true;
-    gains::Sale s;
-    s.BEM_NRO = number_of(row, "BEM_NRO");
-    s.CPFALIEN = trimmed(row, "CPFALIEN");
-    s.TIPO_BEM = number_of(row, "TIPO_BEM");
-    s.DATA_ALI = row.date(field(row, "DATA_ALI"));
-    known.push_back(std::move(s));
+    if (is_variable_income(row)) return true;
+    known.push_back(sale_of(row));
     if (known.back().BEM_NRO == BEM_NRO) rows.push_back(recno);
     return true;
   });
