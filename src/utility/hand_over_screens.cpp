@@ -7,6 +7,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "declaration/command_environment.h"
+#include "declaration/cpf_prompt.h"
 #include "declaration/folder_search.h"
 #include "declaration/taxpayer_screens.h"
 #include "declaration/work_folder.h"
@@ -14,6 +15,7 @@
 #include "store/access.h"
 #include "store/access_lock.h"
 #include "store/folder.h"
+#include "ui/picture.h"
 
 namespace kx::utility {
 namespace {
