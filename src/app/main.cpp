@@ -18,7 +18,7 @@ constexpr Verb kVerbs[] = {
     {"generate", kx::app::verb_generate}, {"install", kx::app::verb_install},
     {"reftab", kx::app::verb_reftab},   {"list", kx::app::verb_list},
     {"keys", kx::app::verb_keys},
-    {"check", kx::app::verb_check},
+    {"check", kx::app::verb_check},     {"export", kx::app::verb_export},
 };
 
 const Verb* find_verb(std::string_view name) {

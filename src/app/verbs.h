@@ -29,6 +29,8 @@ int verb_reftab(const Args& args);
 int verb_list(const Args& args);
 // kaprix check --folder DIR [--write] [CPF...]
 int verb_check(const Args& args);
+// kaprix export --folder DIR [--to DATA_FOLDER] [--force] CPF...|--all
+int verb_export(const Args& args);
 // kaprix keys: the terminal's keys, named as the program reads them
 int verb_keys(const Args& args);
 

@@ -61,26 +61,19 @@ std::string declaration_path(const std::string& data_folder, std::string_view cp
 
 // Writes every declaration file in order (its CPF folder made when missing), then puts one index
 // item per declaration whose file was written, replacing any item of its CPF, in one update of
-// the index. Returns, per declaration, "" when handed over or the message (CP850) that stopped
-// it. Throws HandoverError when the index cannot be read or written (then no declaration counts
-// as handed over, though its file is in place for a later run or the index recovery).
-std::vector<std::string> hand_over(const std::string& data_folder,
+// the index. Returns, per declaration, the lines (CP850) of the message that stopped
+// it (empty when handed over). Throws HandoverError when the index cannot be read or written
+// (then no declaration counts as handed over, though its file is in place for a later run or the
+// index recovery).
+std::vector<std::vector<std::string>> hand_over(const std::string& data_folder,
                                    const std::vector<HandOver>& declarations, DateTime now);
 
 // One declaration; throws HandoverError on any failure.
 void hand_over_one(const std::string& data_folder, const HandOver& declaration, DateTime now);
 
-// A taxpayer found for the recovery of the index: its registry row (table 9) and where it was
-// found.
-struct KnownTaxpayer {
-  enum class Where { work_folder, other_folder };
-  Where where;
-  Row registry;
-};
-
-// The taxpayer of an 11-digit CPF: the work folder's registry first, then other folders;
+// The registry row (table 9) of an 11-digit CPF: the work folder's first, then other folders';
 // nullopt when in none.
-using TaxpayerLookup = std::function<std::optional<KnownTaxpayer>(std::string_view cpf)>;
+using TaxpayerLookup = std::function<std::optional<Row>(std::string_view cpf)>;
 
 // The outcome of rebuilding the index from the CPF folders of the data folder.
 struct Recovery {

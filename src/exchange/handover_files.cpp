@@ -1,0 +1,75 @@
+#include "exchange/handover_files.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "base/clock.h"
+#include "exchange/handover.h"
+#include "os/error.h"
+#include "os/lock.h"
+#include "os/path.h"
+#include "os/replace.h"
+
+namespace kx::exchange {
+
+namespace {
+
+constexpr std::string_view kLockName = ".iddeclaracoes.lock";
+constexpr int64_t kLockWaitMs = 60'000;
+constexpr int64_t kLockRetryMs = 20;
+
+[[noreturn]] void unreadable() { throw HandoverError({std::string(kUnreadableIndex)}); }
+
+os::File open_or_create(const std::string& path) {
+  for (;;) {
+    try {
+      return os::File::open(path, os::File::Mode::read_write);
+    } catch (const os::Error& e) {
+      if (e.code() != ENOENT) throw;
+    }
+    try {
+      return os::File::open(path, os::File::Mode::create_new);
+    } catch (const os::Error& e) {
+      if (e.code() != EEXIST) throw;
+    }
+  }
+}
+
+}  // namespace
+
+IndexLock::IndexLock(const std::string& data_folder) {
+  try {
+    file_ = open_or_create(os::resolve_nocase(os::join_path(data_folder, kLockName)));
+    if (!os::lock_with_timeout(file_.fd(), 0, 1, os::LockKind::exclusive, system_clock(),
+                               kLockWaitMs, kLockRetryMs))
+      unreadable();
+  } catch (const os::Error&) {
+    unreadable();
+  }
+}
+
+std::string index_path(const std::string& data_folder) {
+  return os::resolve_nocase(os::join_path(data_folder, kIndexName));
+}
+
+std::optional<std::string> read_index(const std::string& path) {
+  if (!os::file_exists(path)) return std::nullopt;
+  try {
+    const os::File f = os::File::open(path, os::File::Mode::read);
+    std::string bytes(static_cast<std::size_t>(f.size()), '\0');
+    bytes.resize(f.pread(bytes.data(), bytes.size(), 0));
+    return bytes;
+  } catch (const os::Error&) {
+    unreadable();
+  }
+}
+
+void replace_index(const std::string& path, std::string_view bytes) {
+  try {
+    os::replace_file(path, bytes);
+  } catch (const os::Error&) {
+    throw HandoverError({std::string(kWriteFailed)});
+  }
+}
+
+}  // namespace kx::exchange
