@@ -187,7 +187,7 @@ void hand_over_many(entry::Session& s, int code) {
     return;
   }
   if (ready.empty()) return;
-  std::vector<std::string> outcomes;
+  std::vector<std::vector<std::string>> outcomes;
   try {
     outcomes = exchange::hand_over(data_folder(s), ready, s.clock.now());
   } catch (const exchange::HandoverError& e) {
@@ -199,9 +199,11 @@ void hand_over_many(entry::Session& s, int code) {
   int done = 0;
   for (std::size_t i = 0; i < ready.size(); ++i) {
     if (!outcomes[i].empty()) {
-      s.messages.tell({ui::transform(ready[i].cpf, "@R 999.999.999-99") + " " +
-                           name_of(s, ready[i].cpf),
-                       outcomes[i], kNotHandedOver});
+      std::vector<std::string> lines = {ui::transform(ready[i].cpf, "@R 999.999.999-99") + " " +
+                                        name_of(s, ready[i].cpf)};
+      lines.insert(lines.end(), outcomes[i].begin(), outcomes[i].end());
+      lines.push_back(kNotHandedOver);
+      s.messages.tell(lines);
       continue;
     }
     ++done;
@@ -231,13 +233,11 @@ void RECUP_INDICE(entry::Session& s) {
     }
     return it->second ? &*it->second : nullptr;
   };
-  const auto lookup = [&](std::string_view cpf) -> std::optional<exchange::KnownTaxpayer> {
-    using Where = exchange::KnownTaxpayer::Where;
+  const auto lookup = [&](std::string_view cpf) -> std::optional<exchange::Row> {
     for (std::size_t i = 0; i <= others.size(); ++i) {
       dbf::Table* t = registry_of(i == 0 ? current : others[i - 1]);
-      if (!t || !t->seek(std::string(cpf))) continue;
-      return exchange::KnownTaxpayer{i == 0 ? Where::work_folder : Where::other_folder,
-                                     exchange::Row(t->schema(), std::string(t->record().bytes()))};
+      if (t && t->seek(std::string(cpf)))
+        return exchange::Row(t->schema(), std::string(t->record().bytes()));
     }
     return std::nullopt;
   };

@@ -50,8 +50,8 @@ TEST_F(HandOverScreensTest, OneTaxpayerIsHandedOverAndItsStatusChanges) {
   EXPECT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<classe "));
   EXPECT_NE(xml.find("<copiaIdentificador cpf=\"111.444.777-35\""), std::string::npos);
   EXPECT_EQ(items("111.444.777-35"), 1);
-  EXPECT_EQ(rows(9, kAna, "ESTATUS", "7"), 1);
-  EXPECT_EQ(rows(9, kBeto, "ESTATUS", "7"), 0);
+  EXPECT_EQ(rows(9, kAna, "ESTATUS", " 7"), 1);
+  EXPECT_EQ(rows(9, kBeto, "ESTATUS", " 7"), 0);
 
   // Again: still one item of that CPF.
   f.h.type("<Enter>");
@@ -84,15 +84,17 @@ TEST_F(HandOverScreensTest, ProblemsOfCashAndADeliveredDeclarationAreAskedFor) {
   EXPECT_TRUE(f.h.terminal.script_done());
 }
 
+// The walk polls for Esc, which takes every key typed ahead: the keys for the boxes after it
+// wait until it has passed.
 TEST_F(HandOverScreensTest, MarkedOrAllTaxpayersAreHandedOverWithOneIndexUpdate) {
   // 62: only BETO (the second row) is marked.
-  f.h.type("<Down>S<Esc><Enter><Enter>");
+  f.h.type("<End>NS<Esc><Enter><Wait 10><Enter>");
   hand_over_many(f.session, 62);
   EXPECT_EQ(items("529.982.247-25"), 1);
   EXPECT_EQ(items("111.444.777-35"), 0);
   EXPECT_TRUE(seen("Declarações transferidas para o programa da receita: 1"));
 
-  f.h.type("<Enter><Enter>");
+  f.h.type("<Enter><Wait 10><Enter>");
   hand_over_many(f.session, 63);
   EXPECT_EQ(items("529.982.247-25"), 1);
   EXPECT_EQ(items("111.444.777-35"), 1);
@@ -100,14 +102,14 @@ TEST_F(HandOverScreensTest, MarkedOrAllTaxpayersAreHandedOverWithOneIndexUpdate)
 }
 
 TEST_F(HandOverScreensTest, EscapeStopsTheWalkWhenConfirmed) {
-  f.h.type("<Enter><Esc>S");
+  f.h.type("<Enter><Esc><Wait 10>S");
   hand_over_many(f.session, 63);
   EXPECT_TRUE(seen("Abandona a transferência para a receita?"));
   EXPECT_FALSE(std::filesystem::exists(data + "/iddeclaracoes.xml"));
 }
 
 TEST_F(HandOverScreensTest, TheIndexIsRecoveredFromTheDeclarationFolders) {
-  f.h.type("<Enter><Enter>");
+  f.h.type("<Enter><Wait 10><Enter>");
   hand_over_many(f.session, 63);
   std::filesystem::remove(data + "/iddeclaracoes.xml");
   std::filesystem::create_directories(data + "/99999999999");  // empty: removed
