@@ -81,6 +81,12 @@ Value payment_total(const Row&, const ExportInput& in) {
   return payment_totals(in.rows(kPaymentTable)).*Total;
 }
 
+// An attribute of that total in the money form.
+template <auto Total>
+constexpr Attr payment_sum(std::string_view name) {
+  return {name, Form::money, {}, payment_total<Total>};
+}
+
 // A list of payments: its start tag, an `item` for each payment row `takes`, its end tag.
 void write_payment_list(Writing& out, std::string_view name, std::span<const Attr> list,
                         std::span<const Attr> item, bool (*takes)(const Row&));

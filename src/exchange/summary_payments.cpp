@@ -64,13 +64,14 @@ Value donation_code(const Row& payment, const ExportInput&) {
 
 constexpr Attr kPaymentList[] = {
     {"tipoItens", Form::literal, "serpro.ppgd.irpf.pagamentos.Pagamento"},
-    {"totalContribEmpregadoDomestico", Form::money, {}, payment_total<&PaymentTotals::domestic_employee>},
-    {"totalContribuicaoFAPI", Form::money, {}, payment_total<&PaymentTotals::private_pension>},
-    {"totalContribuicaoFunpresp", Form::money, {}, payment_total<&PaymentTotals::funpresp>},
-    {"totalDeducoesInstrucao", Form::money, {}, payment_total<&PaymentTotals::education>},
-    {"totalDespesasMedicas", Form::money, {}, payment_total<&PaymentTotals::medical>},
-    {"totalPensao", Form::money, {}, payment_total<&PaymentTotals::alimony>},
-    {"totalPensaoCartoral", Form::money, {}, payment_total<&PaymentTotals::deed_alimony>},
+    payment_sum<&PaymentTotals::domestic_employee>("totalContribEmpregadoDomestico"),
+    payment_sum<&PaymentTotals::private_pension>("totalContribuicaoFAPI"),
+    payment_sum<&PaymentTotals::funpresp>("totalContribuicaoFunpresp"),
+    payment_sum<&PaymentTotals::education>("totalDeducoesInstrucao"),
+    payment_sum<&PaymentTotals::medical>("totalDespesasMedicas"),
+    payment_sum<&PaymentTotals::alimony>("totalPensao"),
+    payment_sum<&PaymentTotals::deed_alimony>("totalPensaoCartoral"),
+    // The last index written, so that an index the other program gives next is a new one.
     {"ultimoIndiceGerado", Form::count, {}, payment_total<&PaymentTotals::listed>},
 };
 
@@ -90,7 +91,7 @@ constexpr Attr kPayment[] = {
 
 constexpr Attr kDonationList[] = {
     {"tipoItens", Form::literal, "serpro.ppgd.irpf.doacoes.Doacao"},
-    {"totalDeducaoIncentivo", Form::money, {}, payment_total<&PaymentTotals::incentive>},
+    payment_sum<&PaymentTotals::incentive>("totalDeducaoIncentivo"),
     {"ultimoIndiceGerado", Form::count, {}, payment_total<&PaymentTotals::incentive_count>},
 };
 

@@ -127,7 +127,7 @@ constexpr Attr kOtherInformation[] = {
     line("rendIsentosNaoTributaveis", "I13_44"),
     line("rendIsentosTributacaoExclusiva", "I13_45"),
     line("rendIsentosTributaveisExigibilidadeSuspensa", "I13_44"),
-    {"totalDoacoesCampanhasEleitorais", Form::money, {}, payment_total<&PaymentTotals::electoral>},
+    payment_sum<&PaymentTotals::electoral>("totalDoacoesCampanhasEleitorais"),
     {"totalImpostoRetidoNaFonte", Form::money, {}, withheld},
 };
 
@@ -179,9 +179,9 @@ constexpr Attr kInstalments[] = {
 constexpr Attr kIncomeAndDeductions[] = {
     line("dependentes", "I13_12"),
     line("despesasInstrucao", "I13_13"),
-    {"despesasMedicas", Form::money, {}, payment_total<&PaymentTotals::medical>},
+    payment_sum<&PaymentTotals::medical>("despesasMedicas"),
     line("livroCaixa", "I13_18"),
-    {"pensaoAlimenticia", Form::money, {}, payment_total<&PaymentTotals::alimony>},
+    payment_sum<&PaymentTotals::alimony>("pensaoAlimenticia"),
     line("pensaoAlimenticiaRRA", "I13_17"),
     line("pensaoCartoral", "I13_16"),
     line("previdenciaFAPI", "I13_11"),
@@ -200,8 +200,8 @@ constexpr Attr kIncomeAndDeductions[] = {
 
 constexpr Attr kChildrenFunds[] = {
     {"tipoItens", Form::literal, "serpro.ppgd.irpf.eca.EstatutoCriancaAdolescente"},
-    {"totalDeducaoIncentivoBruto", Form::money, {}, payment_total<&PaymentTotals::children_fund>},
-    {"totalDeducaoIncentivoLiquido", Form::money, {}, payment_total<&PaymentTotals::children_fund_net>},
+    payment_sum<&PaymentTotals::children_fund>("totalDeducaoIncentivoBruto"),
+    payment_sum<&PaymentTotals::children_fund_net>("totalDeducaoIncentivoLiquido"),
 };
 
 constexpr Attr kChildrenFund[] = {
@@ -227,7 +227,7 @@ constexpr Attr kComparison[] = {
 
 constexpr Attr kElectoralDonations[] = {
     {"tipoItens", Form::literal, "serpro.ppgd.irpf.eleicoes.DoacaoEleitoral"},
-    {"totalDoacoes", Form::money, {}, payment_total<&PaymentTotals::electoral>},
+    payment_sum<&PaymentTotals::electoral>("totalDoacoes"),
 };
 
 constexpr Attr kElectoralDonation[] = {

@@ -93,8 +93,8 @@ TEST(Payments, ListsPaymentsAndIncentiveDonations) {
   EXPECT_EQ(xml, expected);
   EXPECT_TRUE(well_formed(xml, true));
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0],
-            Warning{std::string("ATENÇÃÃO! Código em branco (0) nos Pagamentos Efetuados!"_cp)});
+  const std::string_view blank_code = "ATENÇÃÃO! Código em branco (0) nos Pagamentos Efetuados!"_cp;
+  EXPECT_EQ(warnings[0], Warning{std::string(blank_code)});
 }
 
 TEST(Payments, EachBlankCodeWarnsOnce) {

@@ -119,7 +119,8 @@ TEST(Summary, WritesTheResultAndTheDonationsApart) {
       " rendTributavelAR=\"0,00\" totalDeducoes=\"10.000,00\" totalRendimentos=\"54.600,00\"/>"
       " <identificadorDeclaracao" + id +
       "</resumo>"
-      "<colecaoEstatutoCriancaAdolescente tipoItens=\"serpro.ppgd.irpf.eca.EstatutoCriancaAdolescente\""
+      "<colecaoEstatutoCriancaAdolescente"
+      " tipoItens=\"serpro.ppgd.irpf.eca.EstatutoCriancaAdolescente\""
       " totalDeducaoIncentivoBruto=\"0,00\" totalDeducaoIncentivoLiquido=\"0,00\">"
       "</colecaoEstatutoCriancaAdolescente>"
       "<comparativo baseCalcCompleta=\"44.600,00\" baseCalcSimplificada=\"43.680,00\""
