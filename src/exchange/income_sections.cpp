@@ -4,8 +4,6 @@
 namespace kx::exchange {
 
 void write_income(Writing&) {}
-void write_payments(Writing&) {}
-void write_summary(Writing&) {}
 std::vector<SectionTable> income_tables() { return {}; }
 
 }  // namespace kx::exchange
