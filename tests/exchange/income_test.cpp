@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
+#include "declaration/row_values.h"
 #include "exchange/sections.h"
 #include "fixture.h"
 
@@ -395,6 +399,42 @@ TEST(IncomeSections, TaxPaid) {
             " impostoDevidoSemRendExterior=\"0,00\" impostoPagoExterior=\"5,00\""
             " impostoRetidoFonte=\"600,00\" impostoRetidoFonteDependentes=\"100,00\""
             " impostoRetidoFonteTitular=\"500,00\" limiteImpPagoExterior=\"5,00\"/>");
+}
+
+// A declaration's stored rows, kept in memory.
+class StoredRows : public declaration::DeclarationRows {
+ public:
+  void add(int table, const Values& values) { rows_[table].push_back(row(table, values).bytes()); }
+  const dbf::Schema* schema(int table) override { return &store::declaration_layout(table); }
+  void visit(int table, const std::function<void(const dbf::RecordView&)>& visit) override {
+    for (const std::string& bytes : rows_[table]) visit(dbf::RecordView(*schema(table), bytes));
+  }
+  bool store(const std::vector<declaration::RowUpdate>&) override { return false; }
+
+ private:
+  std::map<int, std::vector<std::string>> rows_;
+};
+
+TEST(IncomeSections, WriteWhatTheComputationGivesNotWhatWasStored) {
+  StoredRows rows;
+  rows.add(9, {});
+  rows.add(1, {});
+  // An exclusively taxed accumulated income of 50.000,00 over 10 months: 50.000,00 x 27,5 %
+  // less 10 x 826,15. The own tax stored is stale.
+  rows.add(2, {{"I1_1", "A"}, {"I1_11", "S"}, {"TIPOCR", "N"}, {"I1_2", "TRIBUNAL"},
+               {"I1_4", "50000"_dec}, {"I1_21", "10"_dec}, {"I1_36", "05"}, {"I1_20", "1"_dec}});
+  // January's income from persons; the stored grid still says 5,00.
+  rows.add(2, {{"I1_1", "F"}, {"I1_11", "S"}, {"I1_2", "ALUGUEL"}, {"I1_401", "1000"_dec}});
+  rows.add(12, {{"I2_101", "5"_dec}});
+  const References none;
+  tax::Context context;
+  context.today = *Date::from_ymd(2015, 3, 2);
+  const auto in = read_export_input(rows, context, none, {context.today, 9, 0, 0});
+  ASSERT_TRUE(in.has_value());
+  const std::string xml = income(*in);
+  EXPECT_NE(element(xml, "colecaoRendAcmTitular").find(" totaisImpostoDevidoRRA=\"5.488,50\" "),
+            std::string::npos);
+  EXPECT_NE(element(xml, "janeiro").find(" pessoaFisica=\"1.000,00\" "), std::string::npos);
 }
 
 }  // namespace
