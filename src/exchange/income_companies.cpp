@@ -52,32 +52,31 @@ constexpr Attr kHolderCompany[] = {
 };
 
 constexpr Attr kDependantCompany[] = {
-    {"IRRFDecimoTerceiro", Form::money, "I1_39"},
+    {"IRRFDecimoTerceiro", Form::money, {}, own_thirteenth_withheld},
     {"NIFontePagadora", Form::text, "I1_3"},
     {"contribuicaoPrevOficial", Form::money, "I1_6"},
     {"cpfDependente", Form::cpf, "I1_8"},
-    {"decimoTerceiro", Form::money, "I1_7"},
-    {"impostoRetidoFonte", Form::money, "I1_5"},
+    {"decimoTerceiro", Form::money, {}, own_thirteenth},
+    {"impostoRetidoFonte", Form::money, {}, own_withheld},
     {"nomeFontePagadora", Form::clean, "I1_2"},
     {"rendRecebidoPJ", Form::money, "I1_4"},
 };
 
-// A row named by its source and with some amount; a holder's pension row only with income
-// and without 13th salary.
-bool company_item(const Row& r, Person p) {
+// A row named by its source and with some amount; a pension row only with income and without
+// 13th salary.
+bool company_item(const Row& r) {
   if (r.text("I1_2").empty() && r.text("I1_3").empty()) return false;
   bool amount = false;
   for (std::string_view f : {"I1_4", "I1_5", "I1_6", "I1_7"}) amount = amount || !r.number(f).is_zero();
   if (!amount) return false;
-  return p == Person::dependant || !pension_row(r) ||
-         (r.number("I1_7").is_zero() && !r.number("I1_4").is_zero());
+  return !pension_row(r) || (r.number("I1_7").is_zero() && !r.number("I1_4").is_zero());
 }
 
 template <Person p>
 void write_company_list(Writing& out, std::string_view element, std::span<const Attr> item) {
   write_parent(out.w, element, kCompanyList<p>, out.in.summary(), out.in, [&] {
     for (const Row& r : out.in.rows(kSources))
-      if (of_kind(r, kind_of(p)) && company_item(r, p))
+      if (of_kind(r, kind_of(p)) && company_item(r))
         write_element(out.w, "item", item, r, out.in, false);
   });
 }

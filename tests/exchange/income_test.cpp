@@ -113,6 +113,31 @@ TEST(IncomeSections, CompaniesOfHolderAndDependants) {
       "</colecaoRendPJComExigibilidadeDependente></rendPJComExigibilidade>");
 }
 
+// A dependant's pension for serious illness is exempt: its 13th salary and withholding belong
+// to the pension board only, as the holder's do.
+TEST(IncomeSections, DependantsPensionStaysOutOfCompanyIncome) {
+  ExportInput in = input();
+  in.tables[2].push_back(row(2, {{"I1_1", "D"}, {"I1_2", "INSS"}, {"I1_3", "29.979.036/0001-40"},
+                                 {"I1_8", "98765432100"}, {"I1_4", "500"_dec}, {"I1_18", "1000"_dec},
+                                 {"I1_5", "40"_dec}}));
+  in.tables[2].push_back(row(2, {{"I1_1", "D"}, {"I1_2", "INSS2"}, {"I1_3", "29.979.036/0002-21"},
+                                 {"I1_8", "98765432100"}, {"I1_4", "300"_dec}, {"I1_18", "800"_dec},
+                                 {"I1_7", "600"_dec}}));
+  const std::string xml = income(in);
+  EXPECT_EQ(element(xml, "colecaoRendPJDependente"),
+            "<colecaoRendPJDependente niMaiorFontePagadora=\"29.979.036/0001-40\""
+            " tipoItens=\"serpro.ppgd.irpf.rendpj.RendPJDependente\""
+            " totaisContribuicaoPrevOficial=\"0,00\" totaisDecimoTerceiro=\"0,00\""
+            " totaisIRRFDecimoTerceiro=\"0,00\" totaisImpostoRetidoFonte=\"0,00\""
+            " totaisRendRecebidoPJ=\"800,00\">"
+            "<item IRRFDecimoTerceiro=\"0,00\" NIFontePagadora=\"29.979.036/0001-40\""
+            " contribuicaoPrevOficial=\"0,00\" cpfDependente=\"987.654.321-00\" decimoTerceiro=\"0,00\""
+            " impostoRetidoFonte=\"0,00\" nomeFontePagadora=\"INSS\" rendRecebidoPJ=\"500,00\"/>"
+            "</colecaoRendPJDependente>");
+  EXPECT_NE(element(xml, "pensaoQuadroAuxiliar").find(" totalIRRFDependentes=\"40,00\" "),
+            std::string::npos);
+}
+
 TEST(IncomeSections, PensionBoardCountsTheThirteenthOnce) {
   const std::string xml = income(employee());
   EXPECT_EQ(
