@@ -225,13 +225,19 @@ BoardAttrs make_attrs(const Board& b) {
   return a;
 }
 
-template <std::size_t N>
-const std::vector<BoardAttrs>& boards_of(const Board (&boards)[N]) {
-  static const std::vector<BoardAttrs> all = [&] {
-    std::vector<BoardAttrs> v;
-    for (const Board& b : boards) v.push_back(make_attrs(b));
-    return v;
-  }();
+std::vector<BoardAttrs> attrs_of(std::span<const Board> boards) {
+  std::vector<BoardAttrs> all;
+  for (const Board& b : boards) all.push_back(make_attrs(b));
+  return all;
+}
+
+const std::vector<BoardAttrs>& exempt_boards() {
+  static const std::vector<BoardAttrs> all = attrs_of(kExemptBoards);
+  return all;
+}
+
+const std::vector<BoardAttrs>& exclusive_boards() {
+  static const std::vector<BoardAttrs> all = attrs_of(kExclusiveBoards);
   return all;
 }
 
@@ -247,19 +253,18 @@ void write_board(Writing& out, const BoardAttrs& a) {
   out.w.end(b.element);
 }
 
-template <std::size_t N>
 void write_section(Writing& out, std::string_view element, std::span<const Attr> attrs,
-                   const Board (&boards)[N]) {
+                   const std::vector<BoardAttrs>& boards) {
   write_parent(out.w, element, attrs, out.in.summary(), out.in, [&] {
-    for (const BoardAttrs& a : boards_of(boards)) write_board(out, a);
+    for (const BoardAttrs& a : boards) write_board(out, a);
   });
 }
 
 }  // namespace
 
 void write_boards(Writing& out) {
-  write_section(out, "rendIsentos", kExempt, kExemptBoards);
-  write_section(out, "rendTributacaoExclusiva", kExclusive, kExclusiveBoards);
+  write_section(out, "rendIsentos", kExempt, exempt_boards());
+  write_section(out, "rendTributacaoExclusiva", kExclusive, exclusive_boards());
   write_element(out.w, "impostoPago", kTaxPaid, out.in.summary(), out.in, false);
 }
 
@@ -267,7 +272,7 @@ std::vector<SectionTable> boards_tables() {
   std::vector<SectionTable> all = {{"rendIsentos", 0, kExempt},
                                    {"rendTributacaoExclusiva", 0, kExclusive},
                                    {"impostoPago", 0, kTaxPaid}};
-  for (const auto* boards : {&boards_of(kExemptBoards), &boards_of(kExclusiveBoards)}) {
+  for (const auto* boards : {&exempt_boards(), &exclusive_boards()}) {
     for (const BoardAttrs& a : *boards) {
       all.push_back({a.board->element, 0, a.start});
       all.push_back({a.board->element, kSources, a.item});

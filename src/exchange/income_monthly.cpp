@@ -89,38 +89,8 @@ int dependant_count(const ExportInput& in) {
   return n;
 }
 
-Grid holder_grid(const ExportInput& in) {
-  Grid g{};
-  for (const Row& r : in.rows(kSources))
-    if (of_kind(r, "P") && r.text("I1_11") != "N")
-      for (int m = 0; m < kYear; ++m) g[m][social_security] += r.number(month_field("I1_4", m + 1));
-  for (const Row& r : in.rows(kPayments)) {
-    const Decimal code = r.number("I6_3");
-    if (code >= Decimal(30) && code <= Decimal(34))
-      for (int m = 0; m < kYear; ++m) g[m][alimony] += r.number(month_field("I6_4", m + 1));
-  }
-  const bool receipts_only = in.summary().logical("SO_REC");
-  const Decimal per_month = Decimal(dependant_count(in)) * tax::TaxConstants{}.NVALDEPEN;
-  for (const Row& r : in.rows(kMonthly)) {
-    if (!r.text("CPFDEPEN").empty()) continue;
-    for (int m = 0; m < kYear; ++m) {
-      auto& month = g[m];
-      month[persons] = monthly(r, 1, m + 1);
-      month[abroad] = monthly(r, 2, m + 1);
-      month[cash_book] = monthly(r, 3, m + 1);
-      month[carne_leao] = monthly(r, 6, m + 1);
-      month[darf_paid] = paid(r, m + 1, receipts_only);
-      const bool income = month[persons] > Decimal() || month[abroad] > Decimal();
-      month[dependants] = income ? per_month : Decimal();
-    }
-    break;
-  }
-  add_year(g);
-  return g;
-}
-
-// One dependant's monthly row in the columns of the holder's table.
-Grid dependant_grid(const Row& r, bool receipts_only) {
+// A person's row of the monthly income table in the columns of the table written.
+Grid person_grid(const Row& r, bool receipts_only) {
   Grid g{};
   for (int m = 0; m < kYear; ++m) {
     auto& month = g[m];
@@ -130,6 +100,31 @@ Grid dependant_grid(const Row& r, bool receipts_only) {
     month[social_security] = monthly(r, 4, m + 1);
     month[darf_paid] = paid(r, m + 1, receipts_only);
     month[carne_leao] = monthly(r, 6, m + 1);
+  }
+  add_year(g);
+  return g;
+}
+
+// The holder's row, with social security from the monthly sources, alimony from the payments
+// and the dependants' deduction in months with income.
+Grid holder_grid(const ExportInput& in) {
+  const auto& rows = in.rows(kMonthly);
+  const auto own = std::find_if(rows.begin(), rows.end(),
+                                [](const Row& r) { return r.text("CPFDEPEN").empty(); });
+  Grid g = own == rows.end() ? Grid{} : person_grid(*own, in.summary().logical("SO_REC"));
+  for (int m = 0; m < kYear; ++m) g[m][social_security] = Decimal();
+  for (const Row& r : in.rows(kSources))
+    if (of_kind(r, "P") && r.text("I1_11") != "N")
+      for (int m = 0; m < kYear; ++m) g[m][social_security] += r.number(month_field("I1_4", m + 1));
+  for (const Row& r : in.rows(kPayments)) {
+    const Decimal code = r.number("I6_3");
+    if (code >= Decimal(30) && code <= Decimal(34))
+      for (int m = 0; m < kYear; ++m) g[m][alimony] += r.number(month_field("I6_4", m + 1));
+  }
+  const Decimal per_month = Decimal(dependant_count(in)) * tax::TaxConstants{}.NVALDEPEN;
+  for (int m = 0; m < kYear; ++m) {
+    const bool income = g[m][persons] > Decimal() || g[m][abroad] > Decimal();
+    g[m][dependants] = income ? per_month : Decimal();
   }
   add_year(g);
   return g;
@@ -172,7 +167,7 @@ void write_dependants(Writing& out) {
   Grid sum{};
   for (const Row& r : in.rows(kMonthly)) {
     if (r.text("CPFDEPEN").empty()) continue;
-    rows.emplace_back(&r, dependant_grid(r, receipts_only));
+    rows.emplace_back(&r, person_grid(r, receipts_only));
     for (int m = 0; m <= kYear; ++m)
       for (int c = persons; c < kColumns; ++c) sum[m][c] += rows.back().second[m][c];
   }
