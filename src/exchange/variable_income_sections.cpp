@@ -55,16 +55,18 @@ struct Operations {
   std::string_view element;
   Market market;
   std::string_view rate;
-  int tax_line;  // impostoDevido
+  int tax_line;  // its impostoDevido
 };
 constexpr Operations kOperations[] = {
     {"operacoesComuns", Market::common, "15%", tax::kCommonTax},
     {"operacoesDayTrade", Market::day_trade, "20%", tax::kDayTradeTax},
 };
 
-// An operation's attributes after its rate; impostoDevido, between the first two, is its tax line.
-constexpr Cell kOperationBase = {"baseCalculoImposto", tax::kBase};
+// An operation's attributes after its rate.
+constexpr int kOwnTax = 0;  // the operation's tax line
 constexpr Cell kOperationCells[] = {
+    {"baseCalculoImposto", tax::kBase},
+    {"impostoDevido", kOwnTax},
     {"mercadoFuturoDolar", 8},
     {"mercadoFuturoIndices", 9},
     {"mercadoFuturoJuros", 10},
@@ -122,9 +124,10 @@ void write_stock_months(XmlWriter& w, const PersonMatrices& p) {
       const Matrix& m = p.of(op.market);
       w.start(op.element);
       w.attr("aliquotaDoImposto", op.rate);
-      w.attr(kOperationBase.name, amount(m, kOperationBase, month));
-      w.attr("impostoDevido", amount(m, {"impostoDevido", op.tax_line}, month));
-      for (const Cell& c : kOperationCells) w.attr(c.name, amount(m, c, month));
+      for (Cell c : kOperationCells) {
+        if (c.line == kOwnTax) c.line = op.tax_line;
+        w.attr(c.name, amount(m, c, month));
+      }
       w.close();
     }
     w.end(name);
