@@ -71,6 +71,7 @@ std::string written(Form form, const Value& value) {
 
 std::string attribute_value(const Attr& a, const Row& row, const ExportInput& in) {
   try {
+    if (a.when && !a.when(in)) return {};
     if (a.computed) return written(a.form, a.computed(row, in));
     if (a.form == Form::literal) return std::string(a.source);
     const Row& from = a.from == From::summary    ? in.summary()
