@@ -144,8 +144,8 @@ void write_ledger(Writing& out, const Ledger& l) {
   for (const Row& r : rows)
     if (!r.number(l.number).is_zero()) last = r.number(l.number);
   start_list(out.w, l.element, l.type);
-  out.w.attr("totalExercicioAnterior", money(out.in.summary().number(l.total_before)));
-  out.w.attr("totalExercicioAtual", money(out.in.summary().number(l.total_now)));
+  amount_attr(out.w, "totalExercicioAnterior", out.in.summary().number(l.total_before));
+  amount_attr(out.w, "totalExercicioAtual", out.in.summary().number(l.total_now));
   out.w.attr("ultimoIndiceGerado", count(last));
   out.w.open();
   const std::vector<int> codes = written_codes(rows, l);

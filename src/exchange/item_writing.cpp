@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "exchange/value_forms.h"
+
 namespace kx::exchange {
 
 void write_item(XmlWriter& w, std::string_view name, std::span<const Attr> attrs, const Row& row,
@@ -16,6 +18,14 @@ void write_item(XmlWriter& w, std::string_view name, std::span<const Attr> attrs
   }
   if (children) w.open();
   else w.close();
+}
+
+void amount_attr(XmlWriter& w, std::string_view name, const Decimal& amount) {
+  try {
+    w.attr(name, money(amount));
+  } catch (const ValueTooWide&) {
+    throw too_wide(name);
+  }
 }
 
 void start_list(XmlWriter& w, std::string_view name, std::string_view type) {

@@ -24,6 +24,9 @@ void write_item(XmlWriter& w, std::string_view name, std::span<const Attr> attrs
                 const ExportInput& in, bool children, std::initializer_list<Given> given = {},
                 std::initializer_list<std::string_view> skip = {});
 
+// ` name="amount"` in the money form; an amount too wide for it stops the export (ExportError).
+void amount_attr(XmlWriter& w, std::string_view name, const Decimal& amount);
+
 // `<name tipoItens="serpro.ppgd.irpf.` + type + `"`, the attributes still to come.
 void start_list(XmlWriter& w, std::string_view name, std::string_view type);
 

@@ -152,8 +152,8 @@ void write_herds(XmlWriter& w, const Row& result) {
     };
     w.start(herd);
     for (const auto& [name, n] : kHerdColumns)
-      w.attr(name, money(n != 0 ? column(n)
-                                : column(1) + column(2) + column(3) - column(4) - column(5)));
+      amount_attr(w, name,
+                  n != 0 ? column(n) : column(1) + column(2) + column(3) - column(4) - column(5));
     w.close();
   }
   w.end("movimentacaoRebanho");
@@ -198,22 +198,22 @@ void write_income(Writing& out, const Part& p, const Row& result,
   XmlWriter& w = out.w;
   if (p.brazil) {
     w.start("receitasDespesas");
-    w.attr("totalDespesas", money(result.number("I4R_02")));
-    w.attr("totalReceita", money(result.number("I4R_01")));
+    amount_attr(w, "totalDespesas", result.number("I4R_02"));
+    amount_attr(w, "totalReceita", result.number("I4R_01"));
     w.open();
     for (int month = 1; month <= 12; ++month) {
       const std::string field = "I3_" + std::string(month < 10 ? "0" : "") + std::to_string(month);
       const std::string name = padded_month(month);
       w.start(name);
-      w.attr("despesaCusteioInvestimento", money(result.number(field + "OD")));
-      w.attr("receitaBrutaMensal", money(result.number(field + "OR")));
+      amount_attr(w, "despesaCusteioInvestimento", result.number(field + "OD"));
+      amount_attr(w, "receitaBrutaMensal", result.number(field + "OR"));
       w.close();
     }
     w.end("receitasDespesas");
     return;
   }
   start_list(w, "receitasDespesas", "atividaderural.exterior.ReceitaDespesa");
-  w.attr("totais", money(properties.front()->number("RECEXT")));
+  amount_attr(w, "totais", properties.front()->number("RECEXT"));
   w.open();
   for (const Row* r : properties) write_element(w, "item", kAbroadIncome, *r, out.in, false);
   w.end("receitasDespesas");

@@ -28,9 +28,10 @@ struct Cell {
   Sign sign = Sign::as_is;
 };
 
-std::string amount(const Matrix& m, const Cell& c, int month) {
+void write_cell(XmlWriter& w, const Matrix& m, const Cell& c, int month) {
   const Decimal v = m.at(c.line, month);
-  return money(c.sign == Sign::negated ? Decimal() - v : c.sign == Sign::absolute ? v.abs() : v);
+  amount_attr(w, c.name,
+              c.sign == Sign::negated ? Decimal() - v : c.sign == Sign::absolute ? v.abs() : v);
 }
 
 // The month's own attributes: tax and withholdings of both markets, from the common matrix
@@ -118,7 +119,7 @@ void write_stock_months(XmlWriter& w, const PersonMatrices& p) {
   for (int month = 1; month <= 12; ++month) {
     const std::string name = padded_month(month);
     w.start(name);
-    for (const MonthCell& c : kMonth) w.attr(c.cell.name, amount(p.of(c.market), c.cell, month));
+    for (const MonthCell& c : kMonth) write_cell(w, p.of(c.market), c.cell, month);
     w.open();
     for (const Operations& op : kOperations) {
       const Matrix& m = p.of(op.market);
@@ -126,7 +127,7 @@ void write_stock_months(XmlWriter& w, const PersonMatrices& p) {
       w.attr("aliquotaDoImposto", op.rate);
       for (Cell c : kOperationCells) {
         if (c.line == kOwnTax) c.line = op.tax_line;
-        w.attr(c.name, amount(m, c, month));
+        write_cell(w, m, c, month);
       }
       w.close();
     }
@@ -138,7 +139,7 @@ void write_fund_months(XmlWriter& w, const PersonMatrices& p) {
   for (int month = 1; month <= 12; ++month) {
     w.start(kFundMonths[month - 1]);
     w.attr("aliquotaImposto", "20%");
-    for (const Cell& c : kFundCells) w.attr(c.name, amount(p.funds, c, month));
+    for (const Cell& c : kFundCells) write_cell(w, p.funds, c, month);
     w.close();
   }
 }

@@ -182,5 +182,20 @@ TEST(VariableIncomeSections, NoResultsGiveZeroMonthsAndEmptyLists) {
   EXPECT_TRUE(xml.ends_with("totalImpostoPago=\"0,00\"></fundosInvestimentosDependente>"));
 }
 
+// A computed amount beyond the money mask stops the export with the attribute's name, as a field
+// too wide does, rather than escaping as another exception.
+TEST(VariableIncomeSections, AmountTooWideStopsTheExport) {
+  ExportInput in = input();
+  tax::PersonMatrices holder;
+  holder.common.at(1, 5) = "1000000000"_dec;
+  in.result.variable_income.persons = {holder};
+  try {
+    section(write_variable_income, in);
+    FAIL() << "written";
+  } catch (const ExportError& e) {
+    EXPECT_NE(std::string(e.what()).find("O valor de mercadoVistaAcoes "), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace kx::exchange
