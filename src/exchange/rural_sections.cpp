@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/cp850.h"
+#include "base/text.h"
 #include "exchange/item_writing.h"
 #include "exchange/rural_tables.h"
 #include "exchange/sections.h"
@@ -159,28 +160,32 @@ void write_herds(XmlWriter& w, const Row& result) {
   w.end("movimentacaoRebanho");
 }
 
-void write_empty_debts(XmlWriter& w) {
-  start_list(w, "dividas", "atividaderural.DividaAR");
-  w.close();
+// The month's receipts and expenses in Brazil, the month names padded or not.
+void write_brazil_income(XmlWriter& w, const Row& result, bool padded) {
+  w.start("receitasDespesas");
+  amount_attr(w, "totalDespesas", result.number("I4R_02"));
+  amount_attr(w, "totalReceita", result.number("I4R_01"));
+  w.open();
+  for (int month = 1; month <= 12; ++month) {
+    const std::string field = "I3_" + text::strzero(month, 2);
+    const std::string name =
+        padded ? padded_month(month) : std::string(kMonthNames[static_cast<std::size_t>(month - 1)]);
+    w.start(name);
+    amount_attr(w, "despesaCusteioInvestimento", result.number(field + "OD"));
+    amount_attr(w, "receitaBrutaMensal", result.number(field + "OR"));
+    w.close();
+  }
+  w.end("receitasDespesas");
 }
 
 // The part when it has no result or no property: every list empty, every amount zero.
 void write_empty_part(XmlWriter& w, const Part& p) {
+  const Row blank = blank_result();
   start_list(w, "identificacaoImovel", p.property_type);
   w.attr("ultimoIndiceGerado", "");
   w.close();
   if (p.brazil) {
-    w.start("receitasDespesas");
-    w.attr("totalDespesas", "0,00");
-    w.attr("totalReceita", "0,00");
-    w.open();
-    for (const std::string_view month : kMonthNames) {
-      w.start(month);
-      w.attr("despesaCusteioInvestimento", "0,00");
-      w.attr("receitaBrutaMensal", "0,00");
-      w.close();
-    }
-    w.end("receitasDespesas");
+    write_brazil_income(w, blank, false);
   } else {
     start_list(w, "receitasDespesas", "atividaderural.exterior.ReceitaDespesa");
     w.attr("totais", "0,00");
@@ -189,34 +194,22 @@ void write_empty_part(XmlWriter& w, const Part& p) {
   w.start("apuracaoResultado");
   for (const Attr& a : p.outcome) w.attr(a.name, a.name == "opcaoFormaApuracao" ? "" : "0,00");
   w.close();
-  write_herds(w, blank_result());
-  write_empty_debts(w);
+  write_herds(w, blank);
+  start_list(w, "dividas", "atividaderural.DividaAR");
+  w.close();
 }
 
 void write_income(Writing& out, const Part& p, const Row& result,
                   const std::vector<const Row*>& properties) {
-  XmlWriter& w = out.w;
   if (p.brazil) {
-    w.start("receitasDespesas");
-    amount_attr(w, "totalDespesas", result.number("I4R_02"));
-    amount_attr(w, "totalReceita", result.number("I4R_01"));
-    w.open();
-    for (int month = 1; month <= 12; ++month) {
-      const std::string field = "I3_" + std::string(month < 10 ? "0" : "") + std::to_string(month);
-      const std::string name = padded_month(month);
-      w.start(name);
-      amount_attr(w, "despesaCusteioInvestimento", result.number(field + "OD"));
-      amount_attr(w, "receitaBrutaMensal", result.number(field + "OR"));
-      w.close();
-    }
-    w.end("receitasDespesas");
+    write_brazil_income(out.w, result, true);
     return;
   }
-  start_list(w, "receitasDespesas", "atividaderural.exterior.ReceitaDespesa");
-  amount_attr(w, "totais", properties.front()->number("RECEXT"));
-  w.open();
-  for (const Row* r : properties) write_element(w, "item", kAbroadIncome, *r, out.in, false);
-  w.end("receitasDespesas");
+  start_list(out.w, "receitasDespesas", "atividaderural.exterior.ReceitaDespesa");
+  amount_attr(out.w, "totais", properties.front()->number("RECEXT"));
+  out.w.open();
+  for (const Row* r : properties) write_element(out.w, "item", kAbroadIncome, *r, out.in, false);
+  out.w.end("receitasDespesas");
 }
 
 void write_part(Writing& out, const Part& p) {
@@ -267,8 +260,7 @@ void write_rural(Writing& out) {
   w.open();
   write_wrapped(out, kBrazil, activity);
   write_wrapped(out, kAbroad, activity);
-  w.start("bens");
-  w.attr("tipoItens", "serpro.ppgd.irpf.atividaderural.BemAR");
+  start_list(w, "bens", "atividaderural.BemAR");
   if (!activity) {
     w.attr("ultimoIndiceGerado", "0");
     w.close();
