@@ -78,6 +78,8 @@ Value first(const Row& row, const ExportInput&) {
   return std::string(row.raw(F.view()).substr(0, width));
 }
 
+// The error of attribute `attribute` whose number is too wide for its form.
+ExportError too_wide(std::string_view attribute);
 // One attribute's value for `row`. A number too wide for its mask throws ExportError naming
 // the attribute.
 std::string attribute_value(const Attr& a, const Row& row, const ExportInput& in);
