@@ -16,6 +16,7 @@ enum Kind { real_estate = 1, movable = 2, participation = 3 };
 
 // A row of table 7 that is a sale (not a variable-income row).
 bool is_sale(const Row& row);
+// The sale's Kind: TIPO_BEM 2 or 3, real estate for any other value (as the computation takes it).
 int kind_of(const Row& sale);
 // The cost rows of table 8 with the sale's BEM_NRO, in table order.
 std::vector<const Row*> cost_lines(const Row& sale, const ExportInput& in);

@@ -14,7 +14,10 @@ namespace kx::exchange {
 namespace gains_file {
 
 bool is_sale(const Row& row) { return !declaration::is_variable_income(row.view()); }
-int kind_of(const Row& sale) { return static_cast<int>(sale.number("TIPO_BEM").to_int()); }
+int kind_of(const Row& sale) {
+  const auto kind = sale.number("TIPO_BEM").to_int();
+  return kind == movable || kind == participation ? static_cast<int>(kind) : real_estate;
+}
 
 std::vector<const Row*> cost_lines(const Row& sale, const ExportInput& in) {
   std::vector<const Row*> lines;

@@ -352,7 +352,7 @@ TEST(CapitalGains, ItemsAreNumberedPerKindAndVariableIncomeIsLeftOut) {
                                       {"PEQ_VALOR", std::string("N")}, {"SUJREG", std::string("S")},
                                       {"VAL_TRI05", d("19000")}, {"VAL_IMPOSV", d("2850")},
                                       {"IMP_PAG05", d("2850")}})));
-  in.tables[7].push_back(row(7, cash_sale(1, 3, "2000", 1, 1)));
+  in.tables[7].push_back(row(7, cash_sale(0, 3, "2000", 1, 1)));  // computed as real estate
   const std::string xml = gains(in);
   const std::vector<std::string> numbers = [&] {
     std::vector<std::string> out;
