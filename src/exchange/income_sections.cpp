@@ -67,10 +67,3 @@ std::vector<SectionTable> income_tables() {
 }
 
 }  // namespace kx::exchange
-
-namespace kx::exchange {
-
-void write_payments(Writing&) {}
-void write_summary(Writing&) {}
-
-}  // namespace kx::exchange

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<SectionTable> every_table() {
   std::vector<SectionTable> all = {identification_table()};
-  for (auto tables : {people_tables, income_tables, asset_tables, gain_tables})
+  for (auto tables : {people_tables, income_tables, summary_tables, asset_tables, gain_tables})
     for (const SectionTable& t : tables()) all.push_back(t);
   return all;
 }
