@@ -16,20 +16,21 @@ struct Replacement {
 };
 
 // Bytes above 0x7E and the few ASCII ones that change; every other ASCII byte is kept and every
-// byte below 0x20 becomes a blank.
+// byte below 0x20 becomes a blank. Stored texts are CP850 with some Windows bytes among them;
+// where both read a byte as a Portuguese letter, CP850's wins (C7 is Ã, E9 is Ú).
 constexpr Replacement kReplacements[] = {
     {'a', "\x83\x84\x85\x86\x91\xA0\xA6\xC6\xE1\xE3"},
-    {'A', "\x8E\x8F\x92\xB5\xB6\xB7\xC1\xC3"},
+    {'A', "\x8E\x8F\x92\xB5\xB6\xB7\xC1\xC3\xC7"},
     {'c', "\x87\xE7"},
-    {'C', "\x80\xC7"},
-    {'e', "\x82\x88\x89\x8A\xE9&"},
+    {'C', "\x80"},
+    {'e', "\x82\x88\x89\x8A&"},
     {'E', "\x7F\x90\xC9\xD2\xD3\xD4"},
     {'i', "\x8B\x8C\x8D\xA1\xED"},
     {'I', "\xCD\xD6\xD7\xD8\xDE"},
     {'o', "\x93\x94\x95\x9B\xA2\xA7\xE4\xF3\xF5"},
     {'O', "\x99\x9D\xD5\xE0\xE2\xE5"},
     {'u', "\x81\x96\x97\xA3\xFA"},
-    {'U', "\x9A\xDA\xEA\xEB"},
+    {'U', "\x9A\xDA\xE9\xEA\xEB"},
     {'y', "\x98"},
     {'L', "\x9C"},
     {'x', "\x9E"},

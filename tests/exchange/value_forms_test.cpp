@@ -47,7 +47,7 @@ TEST(ValueForms, TextsDatesAndIdentifiers) {
   EXPECT_EQ(cpf("12345678909"), "123.456.789-09");
   EXPECT_EQ(cpf(""), ".   .   -");
   EXPECT_EQ(cnpj("12345678000195"), "12.345.678/0001-95");
-  EXPECT_EQ(clean_text("  Jo\x87\xC6o D'\xC7" "a & <b>  "), "Jocao D Ca e -b-");
+  EXPECT_EQ(clean_text("  Jo\x87\xC6o D'\x80" "a & <b>  "), "Jocao D Ca e -b-");
   EXPECT_EQ(blank_separators("A.B,C/D\\E)F(G"), "A B C D E F G");
 }
 
@@ -62,7 +62,8 @@ TEST(ValueForms, FoldingGivesPrintableAsciiThatXmlTakes) {
     if (b >= 0x20 && b < 0x7F && std::string_view("\"#'&<>_").find(static_cast<char>(b)) == std::string_view::npos)
       EXPECT_EQ(out, in) << b;
   }
-  // Letters from CP850 and the six bytes that used to pass unchanged.
+  // Upper-case CP850 names keep their letters; the six bytes that used to pass unchanged fold.
+  EXPECT_EQ(fold(cp850::from_utf8("JOÃO CONCEIÇÃO GETÚLIO")), "JOAO CONCEICAO GETULIO");
   EXPECT_EQ(fold("\x86\x8F\x91\x92\x98\x9B"), "aAaAyo");
   EXPECT_EQ(fold("\x80\x81\x82\x83\x90\x99\x9A\xA4\x09"), "CueaEOU  ");
 }
