@@ -324,33 +324,35 @@ TEST_F(EditorScreen, TheIndexLineShowsTheScreenShownInItsThirdColour) {
   EXPECT_EQ(data.notes_refreshed, 1);
 }
 
-// A final save hands the declaration over when OPTTRAN asks for it; a failed save never does.
+// A final save hands the declaration over when OPTTRAN asks for it; a failed save never does
+// (the hand-over comes after the second, successful one).
 TEST_F(EditorScreen, AFinalSaveHandsOverAsTheSettingsSay) {
   struct Case {
-    int OPTTRAN, SOESTE, ESTATUS;
-    bool saved, handed_over;
+    int OPTTRAN, ESTATUS;
+    bool first_save_fails;
+    std::vector<std::string> handed;  // CPF and the saves made before the hand-over
   };
-  const Case cases[] = {{0, 9, 9, true, false}, {1, 9, 2, true, true},  {2, 9, 9, true, true},
-                        {2, 9, 2, true, false}, {1, 9, 2, false, false}};
+  const std::vector<std::string> none, after_one = {"12345678909:1"}, after_two = {"12345678909:2"};
+  const Case cases[] = {{0, 9, false, none},      {1, 2, false, after_one}, {2, 9, false, after_one},
+                        {2, 2, false, none},      {1, 2, true, after_two}};
   for (const Case& c : cases) {
     FakeServices d;
     DeclarationEditor e(fx.session, d);
-    e.set_screen_runner([](int, int) { return int{key::kEsc}; });
     std::vector<std::string> handed;
-    e.set_hand_over([&](const std::string& cpf) { handed.push_back(cpf); });
+    e.set_hand_over([&](const std::string& cpf) {
+      handed.push_back(cpf + ":" + std::to_string(d.saves.size()));
+    });
     fx.globals.OPTTRAN = c.OPTTRAN;
-    fx.globals.SOESTE = c.SOESTE;
+    fx.globals.SOESTE = 9;
     fx.globals.OPCFIM = 1;
-    d.v.set("ESTATUS", Decimal(c.ESTATUS));
-    d.save_results = {c.saved};
     fx.globals.OPCAO_1 = 11;
+    d.v.set("ESTATUS", Decimal(c.ESTATUS));
+    d.save_results = {!c.first_save_fails};
     d.prompts.push_back({"12345678909", Origin::existing, false});
-    // A failed save is told, then Alt-I leaves without saving.
-    fx.h.type(c.saved ? "<Enter><Alt-T>" : "<Enter><Alt-T><Enter><Alt-I>");
+    fx.h.type(c.first_save_fails ? "<Esc><Alt-T><Enter><Alt-T>" : "<Esc><Alt-T>");
     e.DECLARA();
-    EXPECT_EQ(handed, c.handed_over ? std::vector<std::string>{"12345678909"}
-                                    : std::vector<std::string>{})
-        << c.OPTTRAN << " " << c.ESTATUS << " " << c.saved;
+    EXPECT_EQ(handed, c.handed) << c.OPTTRAN << " " << c.ESTATUS << " " << c.first_save_fails;
+    EXPECT_TRUE(fx.h.terminal.script_done());
   }
 }
 
