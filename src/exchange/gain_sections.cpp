@@ -1,7 +1,5 @@
 // ganhosDeCapital: the sales of table 7 by kind, each item with its buyers, monthly receipts and
 // consolidation, then the declarant's totals.
-#include <array>
-
 #include "base/text.h"
 #include "declaration/variable_income_rows.h"
 #include "exchange/gain_figures.h"
