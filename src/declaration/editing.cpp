@@ -81,7 +81,8 @@ int FolderEditing::dependants() {
   return rows;
 }
 
-void run_declaration_command(entry::Session& s, std::function<void()> choose_folder) {
+void run_declaration_command(entry::Session& s, std::function<void()> choose_folder,
+                             HandOver hand_over) {
   {
     FolderEditing editing(s, std::move(choose_folder));
     DeclarationEditor editor(s, editing);
@@ -89,10 +90,11 @@ void run_declaration_command(entry::Session& s, std::function<void()> choose_fol
     DeclarationLists lists(s, editor, screens, [&editing] { return editing.open(); });
     screens.set_list_editor([&lists](int n, const ListArea& area) { return lists.EDITA(n, area); });
     editor.set_screen_runner([&screens](int screen, int sub) { return screens.run(screen, sub); });
+    editor.set_hand_over(std::move(hand_over));
     editor.DECLARA();
   }
   const int command = s.globals.OPCAO_1;
-  if (command != 51 && command != 62 && command != 63) {
+  if (command != 51) {
     store::Access a = s.access();
     end_of_declaration(a, s.globals.CPF);
   }

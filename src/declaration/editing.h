@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "declaration/cpf_prompt.h"
+#include "declaration/editor.h"
 #include "declaration/editor_services.h"
 #include "declaration/open_declaration.h"
 #include "entry/session.h"
@@ -51,8 +52,10 @@ class FolderEditing : public EditorServices {
   MonthlyDisplay no_months_;
 };
 
-// DECLARA for the main-menu command in globals.OPCAO_1 (11, 12, 13, 51, 61..63), and its end:
-// ORDEM of the registry row of the CPF set to 0.
-void run_declaration_command(entry::Session& s, std::function<void()> choose_folder);
+// DECLARA for the main-menu command in globals.OPCAO_1 (11, 12, 13, 51, 61), and its end:
+// ORDEM of the registry row of the CPF set to 0. `hand_over` serves command 61 and the
+// hand-over after a final save.
+void run_declaration_command(entry::Session& s, std::function<void()> choose_folder,
+                             HandOver hand_over = {});
 
 }  // namespace kx::declaration

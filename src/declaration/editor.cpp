@@ -28,16 +28,26 @@ std::string DeclarationEditor::text(std::string_view name) const {
   return t;
 }
 
-bool DeclarationEditor::protected_status() const {
+int DeclarationEditor::status() const {
   const ui::Value* v = data_.values().find("ESTATUS");
-  int status = v && std::holds_alternative<Decimal>(*v) ? static_cast<int>(std::get<Decimal>(*v).to_int()) : 0;
-  return status == s_.globals.STATRAVA;
+  return v && std::holds_alternative<Decimal>(*v) ? static_cast<int>(std::get<Decimal>(*v).to_int()) : 0;
 }
+
+bool DeclarationEditor::protected_status() const { return status() == s_.globals.STATRAVA; }
 
 void DeclarationEditor::protection_message() {
   s_.messages.AVISOSN({std::string("Declaração com Status de proteção contra alteração."_cp),
                        std::string("Logo não é permitido salvar qualquer modificação!"_cp)},
                       0);
+}
+
+bool DeclarationEditor::hands_over_at_end() const {
+  return s_.globals.OPTTRAN == 1 || (s_.globals.OPTTRAN == 2 && status() == s_.globals.SOESTE);
+}
+
+void DeclarationEditor::hand_over(const std::string& cpf) {
+  if (!hand_over_) return not_available();
+  guarded([&] { hand_over_(cpf); });
 }
 
 void DeclarationEditor::not_available() { s_.messages.AVISOSN({std::string(ui::kNotAvailable)}, 0); }
@@ -93,12 +103,6 @@ void DeclarationEditor::DECLARA() {
   data_.close_copies();
   int command = s_.globals.OPCAO_1;
   if (command == 51) return not_available();
-  if (command == 62 || command == 63) {
-    if (!load(s_.globals.CPF, Origin::existing, false)) return;
-    not_available();
-    data_.close_copies();
-    return;
-  }
   for (;;) {
     s_.globals.LRECUPERA = false;
     std::optional<CpfChoice> choice = data_.choose_cpf();
@@ -109,10 +113,11 @@ void DeclarationEditor::DECLARA() {
       continue;
     }
     if (command == 61) {
+      // The load settles an unfinished save of this terminal; the hand-over reads the folder.
       data_.close_copies();
       if (load(choice->cpf, Origin::existing, false)) {
-        not_available();
         data_.close_copies();
+        hand_over(choice->cpf);
       }
     } else {
       not_available();  // 12, 13, 51
@@ -208,7 +213,9 @@ DeclarationEditor::After DeclarationEditor::edit(const CpfChoice& choice) {
       }
     } else {
       bool saved = false;
+      const bool hand_over_after = hands_over_at_end();
       if (guarded([&] { saved = data_.save(1); }) && saved) {
+        if (hand_over_after) hand_over(choice.cpf);
         after = s_.globals.OPCFIM == 1 ? After::kEnd : After::kPrompt;
         break;
       }

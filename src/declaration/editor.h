@@ -19,6 +19,9 @@ namespace kx::declaration {
 // declaration is being left, see DeclarationEditor::leaving()).
 using ScreenRunner = std::function<int(int screen, int sub)>;
 
+// Hands the declaration of a CPF, as stored in the work folder, over to the official program.
+using HandOver = std::function<void(const std::string& cpf)>;
+
 // The open declaration's state that the screens read.
 struct EditorState {
   int TELA = 0, OPCIR_1 = 0, ULTTECLA = 0, TELANT = 0;
@@ -39,6 +42,9 @@ class DeclarationEditor {
   // The runner of the entry screens (DeclarationScreens::run); without one a screen asked for
   // ends at once as with Esc.
   void set_screen_runner(ScreenRunner runner) { runner_ = std::move(runner); }
+  // The hand-over of command 61 and of a declaration ended with a final save when OPTTRAN asks
+  // for it; without one the operator is told it is not available.
+  void set_hand_over(HandOver hand_over) { hand_over_ = std::move(hand_over); }
 
   // The one-taxpayer command globals.OPCAO_1.
   void DECLARA();
@@ -74,6 +80,10 @@ class DeclarationEditor {
   bool guarded(const std::function<void()>& work);
   ui::KeyAction guarded_key(std::function<void()> work);
   bool load(const std::string& cpf, Origin origin, bool restore);
+  int status() const;  // ESTATUS of the open declaration
+  // OPTTRAN 1, or 2 with the declaration's status SOESTE: a final save hands it over.
+  bool hands_over_at_end() const;
+  void hand_over(const std::string& cpf);
   void bind_keys(ui::KeyScope& keys);
   void function_key(int key);
   void draw_screen_line();
@@ -88,6 +98,7 @@ class DeclarationEditor {
   entry::Session& s_;
   EditorServices& data_;
   ScreenRunner runner_;
+  HandOver hand_over_;
   EditorState state_;
   std::optional<Place> pending_;  // a screen asked for from the menu bar
   bool leaving_ = false;

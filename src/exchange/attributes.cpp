@@ -69,8 +69,14 @@ std::string written(Form form, const Value& value) {
   return {};
 }
 
+ExportError too_wide(std::string_view attribute) {
+  return ExportError(std::string("O valor de ") + std::string(attribute) +
+                     std::string(" não cabe no arquivo da receita. Confira esse valor."_cp));
+}
+
 std::string attribute_value(const Attr& a, const Row& row, const ExportInput& in) {
   try {
+    if (a.when && !a.when(in)) return {};
     if (a.computed) return written(a.form, a.computed(row, in));
     if (a.form == Form::literal) return std::string(a.source);
     const Row& from = a.from == From::summary    ? in.summary()
@@ -78,8 +84,7 @@ std::string attribute_value(const Attr& a, const Row& row, const ExportInput& in
                                                  : row;
     return written(a.form, field_value(from, a.source));
   } catch (const ValueTooWide&) {
-    throw ExportError(std::string("O valor de ") + std::string(a.name) +
-                      std::string(" não cabe no arquivo da receita. Confira esse valor."_cp));
+    throw too_wide(a.name);
   }
 }
 

@@ -43,6 +43,7 @@ struct Attr {
   std::string_view source = {};  // the field, or the literal's text
   Computed computed = nullptr;    // when set, the value (source unused)
   From from = From::row;
+  bool (*when)(const ExportInput& in) = nullptr;  // when set and false, the value is ""
 };
 
 // One section's attributes as data, for the test that holds every field to its table's layout:
@@ -61,6 +62,24 @@ class ExportError : public std::runtime_error {
 
 // The value in its form: numbers of any FieldValue kind, texts and dates.
 std::string written(Form form, const Value& value);
+// A field name as a template argument, for computed values over a named field.
+template <std::size_t N>
+struct FieldName {
+  char chars[N];
+  constexpr FieldName(const char (&name)[N]) {  // NOLINT: implicit on purpose
+    for (std::size_t i = 0; i < N; ++i) chars[i] = name[i];
+  }
+  constexpr std::string_view view() const { return {chars, N - 1}; }
+};
+
+// The first `width` characters of the row's field.
+template <FieldName F, std::size_t width>
+Value first(const Row& row, const ExportInput&) {
+  return std::string(row.raw(F.view()).substr(0, width));
+}
+
+// The error of attribute `attribute` whose number is too wide for its form.
+ExportError too_wide(std::string_view attribute);
 // One attribute's value for `row`. A number too wide for its mask throws ExportError naming
 // the attribute.
 std::string attribute_value(const Attr& a, const Row& row, const ExportInput& in);

@@ -18,7 +18,7 @@ namespace kx::exchange {
 
 namespace {
 
-constexpr int kSummary = 1, kRegistry = 9;
+constexpr int kSummary = 1, kIncome = 2, kRegistry = 9, kMonthly = 12;
 constexpr int kCountries = 60, kMunicipalities = 64;
 
 std::string upper(std::string_view s) {
@@ -58,6 +58,45 @@ void apply(std::vector<Row>& rows, const declaration::RowUpdate& u) {
     if (position++ != u.position) continue;
     row = Row(row.schema(), declaration::with_values(row.schema(), row.bytes(), u.values));
     return;
+  }
+}
+
+// Each income row's own values from the computation: an accumulated income's own tax and the
+// months of a monthly entry.
+std::vector<declaration::RowUpdate> income_updates(const tax::Result& r) {
+  std::vector<declaration::RowUpdate> updates;
+  for (std::size_t i = 0; i < r.income.size(); ++i) {
+    declaration::RowUpdate u{kIncome, {{"I1_20", r.income[i].I1_20}}, {}, static_cast<int>(i)};
+    for (int m = 1; m <= 12; ++m)
+      u.values.push_back({"I1_4" + text::strzero(m, 2), r.income[i].I1_4m[m - 1]});
+    updates.push_back(std::move(u));
+  }
+  return updates;
+}
+
+// The carne-leao grid as computed: each person's row of the monthly table, a new one for a
+// person with amounts but no row.
+void put_grid(std::vector<Row>& rows, const dbf::Schema& schema, const std::string& cpf,
+              const std::vector<tax::MonthlyRow>& grid) {
+  for (const tax::MonthlyRow& person : grid) {
+    std::vector<declaration::NamedValue> values;
+    bool any = false;
+    for (int x = 1; x <= 7; ++x) {
+      for (int mm = 1; mm <= 13; ++mm) {
+        values.push_back({"I2_" + std::to_string(x) + text::strzero(mm, 2), person.at(x, mm)});
+        any = any || !person.at(x, mm).is_zero();
+      }
+    }
+    auto row = std::find_if(rows.begin(), rows.end(),
+                            [&](const Row& r) { return r.text("CPFDEPEN") == person.CPFDEPEN; });
+    if (row == rows.end()) {
+      if (!any) continue;
+      values.push_back({"CPF", cpf});
+      values.push_back({"CPFDEPEN", person.CPFDEPEN});
+      rows.emplace_back(schema, std::string(static_cast<std::size_t>(schema.record_length()), ' '));
+      row = rows.end() - 1;
+    }
+    *row = Row(row->schema(), declaration::with_values(row->schema(), row->bytes(), values));
   }
 }
 
@@ -134,8 +173,12 @@ std::optional<ExportInput> read_export_input(declaration::DeclarationRows& rows,
       {kRegistry, declaration::registry_values(in.result)}};
   for (auto& u : declaration::gains_row_updates(rows, in.result)) updates.push_back(std::move(u));
   for (auto& u : declaration::rural_updates(rows, in.result)) updates.push_back(std::move(u));
+  for (auto& u : income_updates(in.result)) updates.push_back(std::move(u));
   for (const declaration::RowUpdate& u : updates)
     apply(in.tables[static_cast<std::size_t>(u.table)], u);
+  const dbf::Schema* monthly = rows.schema(kMonthly);
+  put_grid(in.tables[kMonthly], monthly ? *monthly : store::declaration_layout(kMonthly), in.cpf,
+           in.result.monthly);
   return in;
 }
 

@@ -1,7 +1,7 @@
 // One declaration as the export reads it: every row of its tables in table order, with the
-// computation's results put into them afresh (the summary, the registry, the sales and their
-// cost rows, the rural results and properties), the computation's result itself, the reference
-// tables and the moment of writing. A stale stored result is never read.
+// computation's results put into them afresh (the summary, the registry, the income rows' own
+// values, the monthly grid, the sales and their cost rows, the rural results and properties),
+// the computation's result itself, the reference tables and the moment of writing. A stale stored result is never read.
 #pragma once
 
 #include <array>

@@ -58,6 +58,7 @@ void write_identification(XmlWriter& w, const ExportInput& in);
 SectionTable identification_table();  // IDENTIF
 std::vector<SectionTable> people_tables();
 std::vector<SectionTable> income_tables();
+std::vector<SectionTable> summary_tables();
 std::vector<SectionTable> asset_tables();
 std::vector<SectionTable> gain_tables();
 

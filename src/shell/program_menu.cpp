@@ -17,6 +17,7 @@
 #include "utility/deletion.h"
 #include "utility/deletion_screens.h"
 #include "utility/folder_dialog.h"
+#include "utility/hand_over_screens.h"
 #include "utility/transfer_screens.h"
 #include "utility/fees.h"
 #include "utility/plain_copy.h"
@@ -45,8 +46,11 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   ops.leave = [this](int code) { program_->ROTSAIDA(code); };
   ops.folder_dialog = [this] { folder_dialog(s_); };
   ops.declaration_entry = [this](std::string_view) {
-    declaration::run_declaration_command(s_, [this] { folder_dialog(s_); });
+    declaration::run_declaration_command(s_, [this] { folder_dialog(s_); },
+                                         [this](const std::string& cpf) { utility::PREPARA(s_, cpf); });
   };
+  ops.hand_over_many = [this](int code) { utility::hand_over_many(s_, code); };
+  ops.recover_index = [this] { utility::RECUP_INDICE(s_); };
   ops.check = [this] { utility::check_command(s_, [this] { folder_dialog(s_); }); };
   ops.select_area = [this](int n) { SELAREA(s_, n, home()); };
   ops.update_check = [this](int mode) {

@@ -324,6 +324,46 @@ TEST_F(EditorScreen, TheIndexLineShowsTheScreenShownInItsThirdColour) {
   EXPECT_EQ(data.notes_refreshed, 1);
 }
 
+// A final save hands the declaration over when OPTTRAN asks for it; a failed save never does.
+TEST_F(EditorScreen, AFinalSaveHandsOverAsTheSettingsSay) {
+  struct Case {
+    int OPTTRAN, SOESTE, ESTATUS;
+    bool saved, handed_over;
+  };
+  const Case cases[] = {{0, 9, 9, true, false}, {1, 9, 2, true, true},  {2, 9, 9, true, true},
+                        {2, 9, 2, true, false}, {1, 9, 2, false, false}};
+  for (const Case& c : cases) {
+    FakeServices d;
+    DeclarationEditor e(fx.session, d);
+    e.set_screen_runner([](int, int) { return int{key::kEsc}; });
+    std::vector<std::string> handed;
+    e.set_hand_over([&](const std::string& cpf) { handed.push_back(cpf); });
+    fx.globals.OPTTRAN = c.OPTTRAN;
+    fx.globals.SOESTE = c.SOESTE;
+    fx.globals.OPCFIM = 1;
+    d.v.set("ESTATUS", Decimal(c.ESTATUS));
+    d.save_results = {c.saved};
+    fx.globals.OPCAO_1 = 11;
+    d.prompts.push_back({"12345678909", Origin::existing, false});
+    // A failed save is told, then Alt-I leaves without saving.
+    fx.h.type(c.saved ? "<Enter><Alt-T>" : "<Enter><Alt-T><Enter><Alt-I>");
+    e.DECLARA();
+    EXPECT_EQ(handed, c.handed_over ? std::vector<std::string>{"12345678909"}
+                                    : std::vector<std::string>{})
+        << c.OPTTRAN << " " << c.ESTATUS << " " << c.saved;
+  }
+}
+
+TEST_F(EditorScreen, Command61LoadsThenHandsOver) {
+  std::vector<std::string> handed;
+  editor.set_hand_over([&](const std::string& cpf) { handed.push_back(cpf); });
+  fx.globals.OPCAO_1 = 61;
+  data.prompts.push_back({"12345678909", Origin::existing, false});
+  editor.DECLARA();
+  EXPECT_EQ(data.loads, std::vector<std::string>{"12345678909"});
+  EXPECT_EQ(handed, std::vector<std::string>{"12345678909"});
+}
+
 TEST_F(EditorScreen, EscAtTheCpfPromptEnds) {
   fx.globals.OPCAO_1 = 11;
   editor.DECLARA();
