@@ -37,16 +37,19 @@ class Export : public ::testing::Test {
  protected:
   void SetUp() override {
     kaprix_ = "KAPRIX_TODAY='14/12/2026 10:20:30' DKAPRIX=" + shell_word(program_) + " HOME=" +
-              shell_word(home_.path()) + " TERMINAL= " + shell_word(KX_KAPRIX) + " ";
+              shell_word(home_.path()) + " " + shell_word(KX_KAPRIX) + " ";
     ASSERT_EQ(run(kaprix_ + "install " + shell_word(program_)).status, 0);
     ASSERT_EQ(run(kaprix_ + "generate --folder " + shell_word(program_) + " --count 6 --seed 7").status,
               0);
   }
-  Result kaprix(const std::string& args) { return run(kaprix_ + args); }
+  Result kaprix(const std::string& args) {
+    return run("TERMINAL=" + terminal_ + " " + kaprix_ + args);
+  }
 
   kx::os::testing::TempFolder tmp_, home_;
   std::string program_ = tmp_ / "prog";
   std::string kaprix_;
+  std::string terminal_;
 };
 
 TEST_F(Export, AllDeclarationsGoToTheDefaultDataFolderAndParse) {
@@ -98,6 +101,20 @@ TEST_F(Export, UnknownCpfsUsageAndTheChecksWithoutForce) {
     ++lines;
   }
   EXPECT_EQ(lines, 6u) << all.out;
+}
+
+TEST_F(Export, TheDataFolderIsTheTerminalsConfiguredOne) {
+  const Result rows = run("printf 'NRO_TERM,ROTAJAVA\\n05,C:\\\\IRPF\\\\DADOS\\n06,\\n' | " +
+                          shell_word(KX_KXDBF) + " append " + shell_word(program_ + "/CONFIG.DBF"));
+  ASSERT_EQ(rows.status, 0) << rows.out;
+  terminal_ = "5";
+  const Result r = kaprix("export --force --folder " + shell_word(program_) + " --all");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(fs::path(home_.path()) / "IRPF/DADOS/iddeclaracoes.xml")) << r.out;
+  terminal_ = "06";
+  const Result blank = kaprix("export --folder " + shell_word(program_) + " --all");
+  EXPECT_EQ(blank.status, 1);
+  EXPECT_EQ(blank.out, "Preencha em Env Receita o Local onde está o programa da receita\n");
 }
 
 }  // namespace
