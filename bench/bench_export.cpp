@@ -54,6 +54,22 @@ void BM_Export(benchmark::State& state) {
 }
 BENCHMARK(BM_Export)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One declaration read by its CPF, computed and written into bytes, in folders of 100 and
+// 10,000 taxpayers: the same cost in both.
+void BM_PrepareOne(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  WorkFolder folder(generated_folder("CALC", size), WorkFolder::Use::read, system_clock());
+  const tax::Context context = declaration::tax_context({system_clock(), ""});
+  static const exchange::References none;
+  const std::string cpf = folder.cpfs()[static_cast<std::size_t>(size / 2)];
+  for (auto _ : state) {
+    FolderRows rows(folder, cpf);
+    benchmark::DoNotOptimize(exchange::prepare_hand_over(
+        *exchange::read_export_input(rows, context, none, system_clock().now())));
+  }
+}
+BENCHMARK(BM_PrepareOne)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The files and the index only, of declarations prepared beforehand.
 void BM_HandOverFiles(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
