@@ -37,8 +37,8 @@ void write_declaration_file(const std::string& data_folder, const HandOver& d) {
   }
   try {
     os::replace_file(declaration_path(data_folder, d.cpf), d.file);
-  } catch (const os::Error&) {
-    throw HandoverError({std::string(kWriteFailed)});
+  } catch (const os::Error& e) {
+    file_failed(e);
   }
 }
 

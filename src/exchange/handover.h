@@ -41,6 +41,12 @@ class HandoverError : public std::runtime_error {
   std::vector<std::string> lines_;
 };
 
+// VEJAERRO: the message of a file that could not be made or written, by its system error:
+// "Erro! Arquivo FILE não encontrado", "Erro! Caminho não encontrado", "Erro! Muitos arquivos
+// abertos. ...", "Erro! Acesso negado. Outro terminal usando? ", else "Erro nro: " and the code
+// in 3 columns. A disk that is full or failing gives kWriteFailed, as a short write does.
+std::string VEJAERRO(int code, std::string_view file);
+
 // The index file's name in the data folder.
 inline constexpr std::string_view kIndexName = "iddeclaracoes.xml";
 

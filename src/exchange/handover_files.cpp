@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/cp850.h"
 #include "exchange/handover.h"
 #include "os/error.h"
 #include "os/lock.h"
@@ -64,11 +65,35 @@ std::optional<std::string> read_index(const std::string& path) {
   }
 }
 
+std::string VEJAERRO(int code, std::string_view file) {
+  switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO: return std::string(kWriteFailed);
+    case ENOENT: return "Erro! Arquivo " + std::string(file) + std::string(" não encontrado"_cp);
+    case ENOTDIR: return std::string("Erro! Caminho não encontrado"_cp);
+    case EMFILE:
+    case ENFILE: return "Erro! Muitos arquivos abertos. Confira o Config e Autoexec.";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY: return "Erro! Acesso negado. Outro terminal usando? ";
+    default: {
+      const std::string n = std::to_string(code);
+      return "Erro nro: " + std::string(n.size() < 3 ? 3 - n.size() : 0, ' ') + n;
+    }
+  }
+}
+
+void file_failed(const os::Error& e) { throw HandoverError({VEJAERRO(e.code(), e.path())}); }
+
 void replace_index(const std::string& path, std::string_view bytes) {
   try {
     os::replace_file(path, bytes);
-  } catch (const os::Error&) {
-    throw HandoverError({std::string(kWriteFailed)});
+  } catch (const os::Error& e) {
+    file_failed(e);
   }
 }
 

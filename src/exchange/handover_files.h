@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "os/error.h"
 #include "os/file.h"
 
 namespace kx::exchange {
@@ -24,6 +25,8 @@ class IndexLock {
 std::string index_path(const std::string& data_folder);
 // The index's bytes; nullopt when there is none. HandoverError when it cannot be read.
 std::optional<std::string> read_index(const std::string& path);
+// The failure of a file that could not be written, as HandoverError with VEJAERRO's message.
+[[noreturn]] void file_failed(const os::Error& e);
 // Replaces the index in one step; HandoverError when it cannot be written.
 void replace_index(const std::string& path, std::string_view bytes);
 

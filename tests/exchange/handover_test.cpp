@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 
 #include "../os/temp_folder.h"
@@ -97,17 +99,32 @@ TEST(HandOver, AnUnreadableIndexIsLeftAsItWasAfterTheFileIsWritten) {
   EXPECT_TRUE(std::filesystem::exists(data / "12345678909/12345678909.xml"));
 }
 
-TEST(HandOver, AnIndexThatCannotBeReplacedGivesTheWriteMessage) {
+TEST(HandOver, AnIndexThatCannotBeReplacedGivesItsFileError) {
   os::testing::TempFolder data;
   std::filesystem::create_directories(data / "iddeclaracoes.xml/in the way");
   try {
     hand_over_one(data.path(), declaration_of("12345678909", "ANA"), kNow);
     FAIL() << "no error";
   } catch (const HandoverError& e) {
-    EXPECT_EQ(e.lines(), std::vector<std::string>{std::string(kWriteFailed)});
+    ASSERT_EQ(e.lines().size(), 1u);
+    EXPECT_TRUE(e.lines()[0].starts_with("Erro nro: ")) << e.lines()[0];
   }
   EXPECT_TRUE(std::filesystem::is_directory(data / "iddeclaracoes.xml/in the way"));
   EXPECT_TRUE(std::filesystem::exists(data / "12345678909/12345678909.xml"));
+}
+
+TEST(HandOver, FileErrorsByTheirSystemCode) {
+  const std::pair<int, std::string> cases[] = {
+      {ENOENT, "Erro! Arquivo /d/x.xml não encontrado"},
+      {ENOTDIR, "Erro! Caminho não encontrado"},
+      {EMFILE, "Erro! Muitos arquivos abertos. Confira o Config e Autoexec."},
+      {EACCES, "Erro! Acesso negado. Outro terminal usando? "},
+      {EROFS, "Erro! Acesso negado. Outro terminal usando? "},
+      {ENOSPC, "Problemas na gravação da Declaração."},
+      {EISDIR, "Erro nro:  21"},
+  };
+  for (const auto& [code, message] : cases)
+    EXPECT_EQ(cp850::to_utf8(VEJAERRO(code, "/d/x.xml")), message) << code;
 }
 
 }  // namespace
