@@ -53,16 +53,22 @@ std::string index_path(const std::string& data_folder) {
   return os::resolve_nocase(os::join_path(data_folder, kIndexName));
 }
 
-std::optional<std::string> read_index(const std::string& path) {
-  if (!os::file_exists(path)) return std::nullopt;
+std::optional<std::string> read_file(const std::string& path) {
   try {
     const os::File f = os::File::open(path, os::File::Mode::read);
     std::string bytes(static_cast<std::size_t>(f.size()), '\0');
     bytes.resize(f.pread(bytes.data(), bytes.size(), 0));
     return bytes;
   } catch (const os::Error&) {
-    unreadable();
+    return std::nullopt;
   }
+}
+
+std::optional<std::string> read_index(const std::string& path) {
+  if (!os::file_exists(path)) return std::nullopt;
+  std::optional<std::string> bytes = read_file(path);
+  if (!bytes) unreadable();
+  return bytes;
 }
 
 std::string VEJAERRO(int code, std::string_view file) {

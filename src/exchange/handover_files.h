@@ -23,6 +23,8 @@ class IndexLock {
 
 // The index's path, found without regard to case (iddeclaracoes.xml when there is none yet).
 std::string index_path(const std::string& data_folder);
+// A whole file's bytes; nullopt when it cannot be read.
+std::optional<std::string> read_file(const std::string& path);
 // The index's bytes; nullopt when there is none. HandoverError when it cannot be read.
 std::optional<std::string> read_index(const std::string& path);
 // The failure of a file that could not be written, as HandoverError with VEJAERRO's message.

@@ -25,17 +25,6 @@ bool cpf_folder(const os::FolderEntry& e) {
          std::all_of(e.name.begin(), e.name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<std::string> read_file(const std::string& path) {
-  try {
-    const os::File f = os::File::open(path, os::File::Mode::read);
-    std::string bytes(static_cast<std::size_t>(f.size()), '\0');
-    bytes.resize(f.pread(bytes.data(), bytes.size(), 0));
-    return bytes;
-  } catch (const os::Error&) {
-    return std::nullopt;
-  }
-}
-
 // The identification attributes of a taxpayer known only by its registry row: the summary blank,
 // so the declaration reads as neither an estate's nor a departure's.
 std::string identification_of(const Row& registry, std::string_view cpf, DateTime now) {
