@@ -76,25 +76,37 @@ void BM_SkipIndexLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SkipIndexLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The record-order walk of a copy of the table while another process appends to it, one row at
-// a time under the append lock: each walk goes on to the rows appended meanwhile.
+// The walk of a copy of the table and its index files while another process appends to it, one
+// row at a time under the append lock (the index files updated with each row): in record order
+// (argument 0) or in the order of the first index file (1). Each walk goes on to the rows
+// appended meanwhile.
 void BM_SkipLoopWhileAppending(benchmark::State& state) {
   namespace fs = std::filesystem;
+  const int order = static_cast<int>(state.range(0));
   const std::string folder = data_folder() + "/scan_appends";
   fs::remove_all(folder);
   fs::create_directories(folder);
   const std::string path = folder + "/T.DBF";
   fs::copy_file(people_table(kRecords), path);
+  std::vector<dbf::IndexSpec> indexes = people_indexes(kRecords);
+  for (dbf::IndexSpec& spec : indexes) {
+    const std::string copy = folder + "/" + fs::path(spec.file).filename().string();
+    fs::copy_file(spec.file, copy);
+    spec.file = copy;
+  }
   const auto size = static_cast<int64_t>(fs::file_size(path));
   const pid_t appender = ::fork();
   if (appender == 0) {
     dbf::Table t = dbf::Table::open(path, {dbf::OpenMode::shared}, system_clock());
+    t.attach_indexes(indexes);
     for (uint32_t i = kRecords;; ++i) {
       t.append(people_record(t, i));
       t.unlock_record(t.recno());
     }
   }
   dbf::Table t = dbf::Table::open(path, {dbf::OpenMode::read_only}, system_clock());
+  t.attach_indexes(indexes);
+  t.set_order(order);
   const dbf::Field& valor = t.field("VALOR");
   int64_t bytes = 0;
   uint64_t rows = 0;
@@ -110,7 +122,7 @@ void BM_SkipLoopWhileAppending(benchmark::State& state) {
   state.counters["rows_per_walk"] =
       static_cast<double>(rows) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_SkipLoopWhileAppending)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SkipLoopWhileAppending)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kx::bench
