@@ -128,7 +128,7 @@ void write_shares(Writing& out, const Row& asset) {
         total += s.number("PERCENT");
       }
   start_list(out.w, "participacoesInventario", "bens.ItemPercentualParticipacaoInvetario");
-  out.w.attr("totalPercentual", whole(total));
+  write_value(out.w, "totalPercentual", Form::whole, total);
   if (total <= Decimal()) {
     out.w.close();
     return;
@@ -144,9 +144,10 @@ void write_ledger(Writing& out, const Ledger& l) {
   for (const Row& r : rows)
     if (!r.number(l.number).is_zero()) last = r.number(l.number);
   start_list(out.w, l.element, l.type);
-  amount_attr(out.w, "totalExercicioAnterior", out.in.summary().number(l.total_before));
-  amount_attr(out.w, "totalExercicioAtual", out.in.summary().number(l.total_now));
-  out.w.attr("ultimoIndiceGerado", count(last));
+  write_value(out.w, "totalExercicioAnterior", Form::money,
+              out.in.summary().number(l.total_before));
+  write_value(out.w, "totalExercicioAtual", Form::money, out.in.summary().number(l.total_now));
+  write_value(out.w, "ultimoIndiceGerado", Form::count, last);
   out.w.open();
   const std::vector<int> codes = written_codes(rows, l);
   for (std::size_t i = 0; i < rows.size(); ++i) {

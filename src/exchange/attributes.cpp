@@ -47,6 +47,11 @@ Value field_value(const Row& row, std::string_view name) {
   }
 }
 
+ExportError too_wide(std::string_view attribute) {
+  return ExportError(std::string("O valor de ") + std::string(attribute) +
+                     std::string(" não cabe no arquivo da receita. Confira esse valor."_cp));
+}
+
 }  // namespace
 
 std::string written(Form form, const Value& value) {
@@ -69,9 +74,12 @@ std::string written(Form form, const Value& value) {
   return {};
 }
 
-ExportError too_wide(std::string_view attribute) {
-  return ExportError(std::string("O valor de ") + std::string(attribute) +
-                     std::string(" não cabe no arquivo da receita. Confira esse valor."_cp));
+void write_value(XmlWriter& w, std::string_view name, Form form, const Value& value) {
+  try {
+    w.attr(name, written(form, value));
+  } catch (const ValueTooWide&) {
+    throw too_wide(name);
+  }
 }
 
 std::string attribute_value(const Attr& a, const Row& row, const ExportInput& in) {

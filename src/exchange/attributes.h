@@ -78,8 +78,9 @@ Value first(const Row& row, const ExportInput&) {
   return std::string(row.raw(F.view()).substr(0, width));
 }
 
-// The error of attribute `attribute` whose number is too wide for its form.
-ExportError too_wide(std::string_view attribute);
+// ` name="value"` with the value in its form, for values no table holds. A number too wide for
+// its mask throws ExportError naming the attribute, as attribute_value does.
+void write_value(XmlWriter& w, std::string_view name, Form form, const Value& value);
 // One attribute's value for `row`. A number too wide for its mask throws ExportError naming
 // the attribute.
 std::string attribute_value(const Attr& a, const Row& row, const ExportInput& in);

@@ -1,5 +1,7 @@
 #include "exchange/gain_figures.h"
 
+#include "exchange/item_writing.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -29,12 +31,6 @@ std::string last_receipt(const Row& sale) {
 }
 
 }  // namespace
-
-std::string month_field(std::string_view prefix, int month) {
-  char digits[3];
-  std::snprintf(digits, sizeof digits, "%02d", month);
-  return std::string(prefix) + digits;
-}
 
 bool is_instalment_sale(const Row& sale) { return sale.text("VEN_PRAZO") == "S"; }
 bool is_earlier_sale(const Row& sale) { return sale.text("VENDAANT") == "S"; }

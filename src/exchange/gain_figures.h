@@ -10,9 +10,6 @@
 
 namespace kx::exchange {
 
-// The field of month `month` (1-12) of a monthly family: month_field("REC_MES", 3) is REC_MES03.
-std::string month_field(std::string_view prefix, int month);
-
 bool is_instalment_sale(const Row& sale);  // VEN_PRAZO "S"
 bool is_earlier_sale(const Row& sale);     // VENDAANT "S": a sale of an earlier year
 

@@ -4,6 +4,7 @@
 #include "declaration/variable_income_rows.h"
 #include "exchange/gain_figures.h"
 #include "exchange/gain_parts.h"
+#include "exchange/item_writing.h"
 #include "exchange/value_forms.h"
 #include "ui/number_text.h"
 
@@ -226,15 +227,15 @@ void write_month(XmlWriter& w, const Row& sale, int month, int number) {
   const Decimal withheld = shares ? sale.number(month_field("IMP_LEI", month)) : Decimal();
   w.start("item");
   w.attr("codNatureza", std::to_string(kind_of(sale)));
-  w.attr("ganhoCapital",
-         money(ui::DESPREZA(received * sale.number("PER_TRI") / Decimal(100), 15)));
-  w.attr("impostoAposComp", money(shares ? due - withheld : Decimal()));
-  w.attr("impostoDevido", money(due));
-  w.attr("impostoPago", money(sale.number(month_field("IMP_PAG", month))));
-  w.attr("impostoRendaFonte", money(withheld));
-  w.attr("mesRecebimento", whole(month));
-  w.attr("numeroItem", whole(number));
-  w.attr("valorRecebido", money(received));
+  write_value(w, "ganhoCapital", Form::money,
+              ui::DESPREZA(received * sale.number("PER_TRI") / Decimal(100), 15));
+  write_value(w, "impostoAposComp", Form::money, shares ? due - withheld : Decimal());
+  write_value(w, "impostoDevido", Form::money, due);
+  write_value(w, "impostoPago", Form::money, sale.number(month_field("IMP_PAG", month)));
+  write_value(w, "impostoRendaFonte", Form::money, withheld);
+  write_value(w, "mesRecebimento", Form::whole, month);
+  write_value(w, "numeroItem", Form::whole, number);
+  write_value(w, "valorRecebido", Form::money, received);
   w.close();
 }
 

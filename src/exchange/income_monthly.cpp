@@ -1,8 +1,8 @@
 // rendPFTitular and rendPFDependente: monthly income from persons and abroad.
 #include <array>
 
-#include "base/text.h"
 #include "exchange/income_parts.h"
+#include "exchange/item_writing.h"
 #include "exchange/value_forms.h"
 #include "tax/constants.h"
 
@@ -43,14 +43,6 @@ constexpr GridAttr kMonth[] = {
     {"pensao", alimony},        {"pessoaFisica", persons}, {"previdencia", social_security},
 };
 
-constexpr std::string_view kMonthNames[] = {"janeiro", "fevereiro", "marco",    "abril",
-                                            "maio",    "junho",     "julho",    "agosto",
-                                            "setembro", "outubro",  "novembro", "dezembro"};
-
-std::string month_field(std::string_view prefix, int month) {
-  return std::string(prefix) + text::strzero(month, 2);
-}
-
 // The monthly income row's value `n` (I2_n) of `month`.
 Decimal monthly(const Row& r, int n, int month) {
   return r.number(month_field("I2_" + std::to_string(n), month));
@@ -70,14 +62,15 @@ void add_year(Grid& g) {
 }
 
 void write_totals(XmlWriter& w, const Grid& g) {
-  for (const GridAttr& a : kTotals) w.attr(a.name, money(g[kYear][a.column]));
+  for (const GridAttr& a : kTotals) write_value(w, a.name, Form::money, g[kYear][a.column]);
 }
 
 void write_months(XmlWriter& w, const Grid& g) {
   for (int m = 0; m < kYear; ++m) {
-    w.start(kMonthNames[m]);
+    w.start(kMonthNames[static_cast<std::size_t>(m)]);
     for (const GridAttr& a : kMonth)
-      w.attr(a.name, a.column == 0 ? whole(Decimal(m)) : money(g[m][a.column]));
+      write_value(w, a.name, a.column == 0 ? Form::whole : Form::money,
+                  a.column == 0 ? Decimal(m) : g[m][a.column]);
     w.close();
   }
 }

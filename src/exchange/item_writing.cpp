@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "exchange/value_forms.h"
+#include "base/text.h"
 
 namespace kx::exchange {
 
@@ -20,17 +20,13 @@ void write_item(XmlWriter& w, std::string_view name, std::span<const Attr> attrs
   else w.close();
 }
 
-void amount_attr(XmlWriter& w, std::string_view name, const Decimal& amount) {
-  try {
-    w.attr(name, money(amount));
-  } catch (const ValueTooWide&) {
-    throw too_wide(name);
-  }
-}
-
 void start_list(XmlWriter& w, std::string_view name, std::string_view type) {
   w.start(name);
   w.attr("tipoItens", "serpro.ppgd.irpf." + std::string(type));
+}
+
+std::string month_field(std::string_view prefix, int month) {
+  return std::string(prefix) + text::strzero(month, 2);
 }
 
 std::string padded_month(int month) {

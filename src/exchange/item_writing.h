@@ -1,5 +1,5 @@
-// What the asset, variable-income and rural sections share: items whose values partly come from
-// their place among the rows, lists with their `tipoItens`, and the month names.
+// What the sections share: items whose values partly come from their place among the rows,
+// lists with their `tipoItens`, the month names and the monthly fields.
 #pragma once
 
 #include <array>
@@ -24,9 +24,6 @@ void write_item(XmlWriter& w, std::string_view name, std::span<const Attr> attrs
                 const ExportInput& in, bool children, std::initializer_list<Given> given = {},
                 std::initializer_list<std::string_view> skip = {});
 
-// ` name="amount"` in the money form; an amount too wide for it stops the export (ExportError).
-void amount_attr(XmlWriter& w, std::string_view name, const Decimal& amount);
-
 // `<name tipoItens="serpro.ppgd.irpf.` + type + `"`, the attributes still to come.
 void start_list(XmlWriter& w, std::string_view name, std::string_view type);
 
@@ -36,5 +33,8 @@ inline constexpr std::array<std::string_view, 12> kMonthNames = {
 
 // The month's name padded with blanks to 9 characters, as both its start and end tags carry it.
 std::string padded_month(int month);
+
+// A monthly field's name: the prefix and the month in two digits ("REC_MES" 3: "REC_MES03").
+std::string month_field(std::string_view prefix, int month);
 
 }  // namespace kx::exchange

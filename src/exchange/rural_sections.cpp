@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "base/cp850.h"
-#include "base/text.h"
 #include "exchange/item_writing.h"
 #include "exchange/rural_tables.h"
 #include "exchange/sections.h"
-#include "exchange/value_forms.h"
 #include "store/layout.h"
 
 namespace kx::exchange {
@@ -153,7 +151,7 @@ void write_herds(XmlWriter& w, const Row& result) {
     };
     w.start(herd);
     for (const auto& [name, n] : kHerdColumns)
-      amount_attr(w, name,
+      write_value(w, name, Form::money,
                   n != 0 ? column(n) : column(1) + column(2) + column(3) - column(4) - column(5));
     w.close();
   }
@@ -163,16 +161,16 @@ void write_herds(XmlWriter& w, const Row& result) {
 // The month's receipts and expenses in Brazil, the month names padded or not.
 void write_brazil_income(XmlWriter& w, const Row& result, bool padded) {
   w.start("receitasDespesas");
-  amount_attr(w, "totalDespesas", result.number("I4R_02"));
-  amount_attr(w, "totalReceita", result.number("I4R_01"));
+  write_value(w, "totalDespesas", Form::money, result.number("I4R_02"));
+  write_value(w, "totalReceita", Form::money, result.number("I4R_01"));
   w.open();
   for (int month = 1; month <= 12; ++month) {
-    const std::string field = "I3_" + text::strzero(month, 2);
+    const std::string field = month_field("I3_", month);
     const std::string name =
         padded ? padded_month(month) : std::string(kMonthNames[static_cast<std::size_t>(month - 1)]);
     w.start(name);
-    amount_attr(w, "despesaCusteioInvestimento", result.number(field + "OD"));
-    amount_attr(w, "receitaBrutaMensal", result.number(field + "OR"));
+    write_value(w, "despesaCusteioInvestimento", Form::money, result.number(field + "OD"));
+    write_value(w, "receitaBrutaMensal", Form::money, result.number(field + "OR"));
     w.close();
   }
   w.end("receitasDespesas");
@@ -206,7 +204,7 @@ void write_income(Writing& out, const Part& p, const Row& result,
     return;
   }
   start_list(out.w, "receitasDespesas", "atividaderural.exterior.ReceitaDespesa");
-  amount_attr(out.w, "totais", properties.front()->number("RECEXT"));
+  write_value(out.w, "totais", Form::money, properties.front()->number("RECEXT"));
   out.w.open();
   for (const Row* r : properties) write_element(out.w, "item", kAbroadIncome, *r, out.in, false);
   out.w.end("receitasDespesas");
@@ -268,8 +266,8 @@ void write_rural(Writing& out) {
     return;
   }
   const std::vector<const Row*> brazil_assets = part_rows(out.in, kAssets, kBrazil);
-  w.attr("ultimoIndiceGerado",
-         count(brazil_assets.empty() ? Decimal() : brazil_assets.back()->number("ITEM")));
+  write_value(w, "ultimoIndiceGerado", Form::count,
+              brazil_assets.empty() ? Decimal() : brazil_assets.back()->number("ITEM"));
   w.open();
   for (const Part* p : {&kBrazil, &kAbroad})
     for (const Row* r : part_rows(out.in, kAssets, *p, "I8R_1"))

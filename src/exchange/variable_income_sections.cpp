@@ -30,7 +30,7 @@ struct Cell {
 
 void write_cell(XmlWriter& w, const Matrix& m, const Cell& c, int month) {
   const Decimal v = m.at(c.line, month);
-  amount_attr(w, c.name,
+  write_value(w, c.name, Form::money,
               c.sign == Sign::negated ? Decimal() - v : c.sign == Sign::absolute ? v.abs() : v);
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/cp850.h"
 #include "exchange/gain_figures.h"
+#include "exchange/item_writing.h"
 #include "fixture.h"
 
 namespace kx::exchange {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/cp850.h"
+#include "exchange/attributes.h"
 #include "exchange/xml_writer.h"
 
 namespace kx::exchange {
@@ -36,6 +37,21 @@ TEST(ValueForms, TooWideStopsInsteadOfStars) {
   EXPECT_THROW(tenths(d("1000000")), ValueTooWide);
 }
 
+// A value written outside the attribute tables (months, grids, totals) stops the export the same
+// way, naming its attribute, rather than escaping as an error the screens do not expect.
+TEST(ValueForms, AValueTooWideWrittenDirectlyNamesItsAttribute) {
+  XmlWriter w;
+  w.start("item");
+  try {
+    write_value(w, "valorRecebido", Form::money, d("1000000000"));
+    FAIL() << "no error";
+  } catch (const ExportError& e) {
+    EXPECT_NE(std::string(e.what()).find("O valor de valorRecebido"), std::string::npos);
+  }
+  write_value(w, "mes", Form::whole, 11);
+  EXPECT_EQ(w.bytes(), "<item mes=\"11\"");
+}
+
 TEST(ValueForms, TextsDatesAndIdentifiers) {
   EXPECT_EQ(two_digit("5"), "05");
   EXPECT_EQ(two_digit(""), "00");
@@ -59,8 +75,11 @@ TEST(ValueForms, FoldingGivesPrintableAsciiThatXmlTakes) {
     const auto c = static_cast<unsigned char>(out[0]);
     EXPECT_TRUE(c >= 0x20 && c < 0x7F) << b;
     EXPECT_TRUE(out != "\"" && out != "&" && out != "<" && out != "'") << b;
-    if (b >= 0x20 && b < 0x7F && std::string_view("\"#'&<>_").find(static_cast<char>(b)) == std::string_view::npos)
+    const bool kept = b >= 0x20 && b < 0x7F &&
+                      std::string_view("\"#'&<>_").find(static_cast<char>(b)) == std::string_view::npos;
+    if (kept) {
       EXPECT_EQ(out, in) << b;
+    }
   }
   // Upper-case CP850 names keep their letters; the six bytes that used to pass unchanged fold.
   EXPECT_EQ(fold(cp850::from_utf8("JOÃO CONCEIÇÃO GETÚLIO")), "JOAO CONCEICAO GETULIO");
