@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/gain_figures.h"
+#include "exchange/item_writing.h"
 #include "exchange/sections.h"
 
 namespace kx::exchange::gains_file {
@@ -25,10 +26,6 @@ int item_number(const Row& sale, const ExportInput& in);
 // The item number of the sale a cost row belongs to.
 int item_number_of_line(const Row& line, const ExportInput& in);
 
-// `tipoItens` with its prefix.
-std::string item_type(std::string_view name);
-// start(name), tipoItens, then ">" (children follow) or "/>".
-void write_list_start(XmlWriter& w, std::string_view name, std::string_view items, bool children);
 
 // The attributes of an item of each kind, and the children written before the common tail.
 std::span<const Attr> real_estate_attrs();

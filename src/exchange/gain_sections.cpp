@@ -42,15 +42,6 @@ int item_number_of_line(const Row& line, const ExportInput& in) {
   return 0;
 }
 
-std::string item_type(std::string_view name) { return "serpro.ppgd.irpf." + std::string(name); }
-
-void write_list_start(XmlWriter& w, std::string_view name, std::string_view items, bool children) {
-  w.start(name);
-  w.attr("tipoItens", item_type(items));
-  if (children) w.open();
-  else w.close();
-}
-
 namespace {
 
 bool departure(const ExportInput& in) { return in.summary().text("DECSAIDA") == "S"; }
@@ -240,8 +231,7 @@ void write_month(XmlWriter& w, const Row& sale, int month, int number) {
 }
 
 void write_receipts(Writing& out, const Row& sale, int number) {
-  out.w.start("colCPGC");
-  out.w.attr("tipoItens", item_type("ganhosdecapital.ItemDadosCPGC"));
+  start_list(out.w, "colCPGC", "ganhosdecapital.ItemDadosCPGC");
   write_attrs(out.w, kReceipts, sale, out.in, true);
   if (is_instalment_sale(sale))
     for (int m = 1; m <= 12; ++m) write_month(out.w, sale, m, number);

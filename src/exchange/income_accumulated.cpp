@@ -20,7 +20,7 @@ bool taxed(const Row& r, Taxation t) {
   return (r.text("TIPOCR") == "S") == (t == Taxation::adjustment);
 }
 
-template <Person p, Taxation t, Name field>
+template <Person p, Taxation t, FieldName field>
 Value total(const Row&, const ExportInput& in) {
   Decimal sum;
   for (const Row& r : in.rows(kSources))

@@ -2,7 +2,6 @@
 // before writing and the sums over the rows of one kind.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,14 +12,6 @@
 namespace kx::exchange::income {
 
 constexpr int kSources = 2, kDependants = 3, kPayments = 6, kMonthly = 12;
-
-// A field name as a template argument: income::sum<"I1_20", Person::holder>.
-template <std::size_t N>
-struct Name {
-  char text[N];
-  constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }  // NOLINT: implicit on purpose
-  constexpr std::string_view view() const { return {text, N - 1}; }
-};
 
 // The paying-sources rows of the holder ("J") and of the dependants ("D").
 enum class Person { holder, dependant };
@@ -55,7 +46,7 @@ Value gathered(const Row&, const ExportInput& in) {
   return gather(in).of(p).*field;
 }
 
-template <Name field, Person p>
+template <FieldName field, Person p>
 Value kind_sum(const Row&, const ExportInput& in) {
   return sum_over(in, field.view(), kind_of(p));
 }

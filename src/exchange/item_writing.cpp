@@ -25,6 +25,12 @@ void start_list(XmlWriter& w, std::string_view name, std::string_view type) {
   w.attr("tipoItens", "serpro.ppgd.irpf." + std::string(type));
 }
 
+void write_list_start(XmlWriter& w, std::string_view name, std::string_view type, bool children) {
+  start_list(w, name, type);
+  if (children) w.open();
+  else w.close();
+}
+
 std::string month_field(std::string_view prefix, int month) {
   return std::string(prefix) + text::strzero(month, 2);
 }

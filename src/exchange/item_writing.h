@@ -26,6 +26,8 @@ void write_item(XmlWriter& w, std::string_view name, std::span<const Attr> attrs
 
 // `<name tipoItens="serpro.ppgd.irpf.` + type + `"`, the attributes still to come.
 void start_list(XmlWriter& w, std::string_view name, std::string_view type);
+// A list without attributes of its own: start_list, then ">" (children follow) or "/>".
+void write_list_start(XmlWriter& w, std::string_view name, std::string_view type, bool children);
 
 inline constexpr std::array<std::string_view, 12> kMonthNames = {
     "janeiro", "fevereiro", "marco",    "abril",   "maio",     "junho",

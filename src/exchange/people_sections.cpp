@@ -1,6 +1,7 @@
 // contribuinte, dependentes, alimentandos, conjuge, herdeiros, espolio and saida.
 #include <cctype>
 
+#include "exchange/item_writing.h"
 #include "exchange/sections.h"
 
 namespace kx::exchange {
@@ -163,14 +164,12 @@ constexpr Attr kDeparture[] = {
     {"nomeProcurador", Form::clean, "NOMINVENT"},
 };
 
-// A list of dependants-table rows: start tag with its item kind, one closed item per row with
+// A list of dependants-table rows: start tag with its item type, one closed item per row with
 // a name and a relation code the list takes, then `end` as written.
 void write_people_list(Writing& out, std::string_view element, std::string_view kind,
                        std::span<const Attr> attrs, bool (*takes)(int code),
                        std::string_view end) {
-  out.w.start(element);
-  out.w.attr("tipoItens", kind);
-  out.w.open();
+  write_list_start(out.w, element, kind, true);
   for (const Row& r : out.in.rows(kDependants)) {
     if (r.text("NOMEDEPEN").empty() || !takes(static_cast<int>(r.number("CODIDEPEN").to_int())))
       continue;
@@ -186,15 +185,15 @@ void write_taxpayer(Writing& out) {
 }
 
 void write_people(Writing& out) {
-  write_people_list(out, "dependentes", "serpro.ppgd.irpf.dependentes.Dependente", kDependant,
+  write_people_list(out, "dependentes", "dependentes.Dependente", kDependant,
                     [](int code) { return code <= 97; }, "</dependentes>");
-  write_people_list(out, "alimentandos", "serpro.ppgd.irpf.alimentandos.Alimentando", kAlimony,
+  write_people_list(out, "alimentandos", "alimentandos.Alimentando", kAlimony,
                     [](int code) { return code >= 97 && code <= 99; }, "</alimentandos>");
   write_element(out.w, "conjuge", kSpouse, out.in.registry(), out.in, false);
 }
 
 void write_heirs(Writing& out) {
-  write_people_list(out, "herdeiros", "serpro.ppgd.irpf.herdeiros.Herdeiro", kHeir,
+  write_people_list(out, "herdeiros", "herdeiros.Herdeiro", kHeir,
                     [](int code) { return code >= 100; }, " </herdeiros>");
 }
 
