@@ -22,13 +22,6 @@ namespace {
 
 constexpr int kConfigTable = 42;
 
-// Why a declaration is not handed over without --force (the export's own questions, as one line).
-constexpr std::string_view kCashProblem =
-    "ATENÇÃO! Essa declaração NÂO DEVE ser transferida nessas condições. Ela está com "
-    "PROBLEMAS de CAIXA.";
-constexpr std::string_view kDelivered =
-    "ATENÇÃO! Essa declaração já  foi entregue na receita. Se transferir novamente pode alterar "
-    "dados já transmitidos";
 constexpr std::string_view kNotRegistered = "não cadastrado na pasta";
 constexpr std::string_view kNoDataFolder =
     "Preencha em Env Receita o Local onde está o programa da receita";
@@ -150,9 +143,13 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
           continue;
         }
         line.name = utf8(in->registry().text("NOMECONTR"));
-        if (!a->force && in->registry().number("SALDO").negative()) line.reason = kCashProblem;
-        else if (!a->force && !in->registry().text("RECIBOATU").empty()) line.reason = kDelivered;
-        if (!line.reason.empty()) continue;
+        // Without --force the first caution, its question left out, is why it is not handed over.
+        const std::vector<Caution> asked = cautions(*in);
+        if (!a->force && !asked.empty()) {
+          const std::vector<std::string>& q = asked.front().lines;
+          line.reason = one_line({q.begin(), q.end() - 1});
+          continue;
+        }
         HandOver h = prepare_hand_over(*in);
         line.warnings = h.warnings;
         ready.push_back(std::move(h));

@@ -15,6 +15,21 @@ namespace kx::exchange {
 HandoverError::HandoverError(std::vector<std::string> lines)
     : std::runtime_error(lines.empty() ? std::string() : lines.front()), lines_(std::move(lines)) {}
 
+std::vector<Caution> cautions(const ExportInput& in) {
+  std::vector<Caution> out;
+  if (in.registry().number("SALDO").negative())
+    out.push_back({true,
+                   {std::string("ATENÇÃO! Essa declaração NÂO DEVE ser transferida "_cp),
+                    std::string("nessas condições. Ela está com PROBLEMAS de CAIXA."_cp),
+                    std::string("            Continua assim mesmo ?            "_cp)}});
+  if (!in.registry().text("RECIBOATU").empty())
+    out.push_back({false,
+                   {std::string("ATENÇÃO! Essa declaração já  foi entregue na receita.  "_cp),
+                    std::string("Se transferir novamente pode alterar dados já transmitidos"_cp),
+                    std::string("             Continua assim mesmo ?                "_cp)}});
+  return out;
+}
+
 HandOver prepare_hand_over(const ExportInput& in) {
   DeclarationFile file = declaration_file(in);
   XmlWriter w;

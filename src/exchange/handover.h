@@ -58,6 +58,16 @@ struct HandOver {
   std::vector<Warning> warnings;
 };
 
+// What a hand-over asks first: a declaration with problems of cash (a negative balance, with a
+// beep) and one already delivered (this year's receipt filled). Each is a question: its lines
+// (CP850), the last the question itself. The screens ask it; the command line refuses the
+// declaration without --force.
+struct Caution {
+  bool alarm = false;
+  std::vector<std::string> lines;
+};
+std::vector<Caution> cautions(const ExportInput& in);
+
 // The declaration file and identification of `in`. Throws ExportError when a value does not fit
 // its form.
 HandOver prepare_hand_over(const ExportInput& in);

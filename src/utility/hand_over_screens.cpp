@@ -55,18 +55,10 @@ std::optional<exchange::HandOver> prepared(entry::Session& s, Reading& r, const 
       s.messages.tell({cp("Contribuinte ") + cpf + cp(" não cadastrado na pasta."), kDataNotHandedOver});
       return std::nullopt;
     }
-    if (in->registry().number("SALDO").negative()) {
-      s.messages.BEEP_ERRO();
-      if (!s.messages.ask({cp("ATENÇÃO! Essa declaração NÂO DEVE ser transferida "),
-                           cp("nessas condições. Ela está com PROBLEMAS de CAIXA."),
-                           cp("            Continua assim mesmo ?            ")}))
-        return std::nullopt;
+    for (const exchange::Caution& c : exchange::cautions(*in)) {
+      if (c.alarm) s.messages.BEEP_ERRO();
+      if (!s.messages.ask(c.lines)) return std::nullopt;
     }
-    if (!in->registry().text("RECIBOATU").empty() &&
-        !s.messages.ask({cp("ATENÇÃO! Essa declaração já  foi entregue na receita.  "),
-                         cp("Se transferir novamente pode alterar dados já transmitidos"),
-                         cp("             Continua assim mesmo ?                ")}))
-      return std::nullopt;
     s.messages.MENS(0, "Pasta " + s.globals.LOCIRPF);
     out = exchange::prepare_hand_over(*in);
   } catch (const exchange::ExportError& e) {
