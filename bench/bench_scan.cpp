@@ -89,10 +89,10 @@ void BM_SkipLoopWhileAppending(benchmark::State& state) {
   const std::string path = folder + "/T.DBF";
   fs::copy_file(people_table(kRecords), path);
   std::vector<dbf::IndexSpec> indexes = people_indexes(kRecords);
-  for (dbf::IndexSpec& spec : indexes) {
-    const std::string copy = folder + "/" + fs::path(spec.file).filename().string();
-    fs::copy_file(spec.file, copy);
-    spec.file = copy;
+  for (dbf::IndexSpec& index : indexes) {
+    const std::string copy = folder + "/" + fs::path(index.file).filename().string();
+    fs::copy_file(index.file, copy);
+    index.file = copy;
   }
   const auto size = static_cast<int64_t>(fs::file_size(path));
   const pid_t appender = ::fork();
