@@ -1,5 +1,6 @@
 #include "utility/hand_over_screens.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -34,11 +35,12 @@ struct Reading {
   exchange::References references;
   tax::Context context;
 
-  explicit Reading(entry::Session& s)
+  Reading(entry::Session& s, const std::string& program_folder)
       : folder(store::fs_path(text::rtrim(s.globals.LOCARQ)), declaration::WorkFolder::Use::read,
                s.clock),
-        references(exchange::References::load(store::fs_path(text::rtrim(s.globals.ARQDEF)), s.clock)),
-        context(declaration::tax_context({s.clock, store::fs_path(text::rtrim(s.globals.ARQDEF))})) {}
+        references(exchange::References::load(program_folder, s.clock)),
+        context(declaration::tax_context({s.clock, program_folder})) {}
+  explicit Reading(entry::Session& s) : Reading(s, store::fs_path(text::rtrim(s.globals.ARQDEF))) {}
 };
 
 std::string data_folder(const entry::Session& s) { return store::fs_path(text::rtrim(s.globals.LOCIRPF)); }
@@ -75,33 +77,36 @@ std::optional<exchange::HandOver> prepared(entry::Session& s, Reading& r, const 
   return out;
 }
 
-// ENV_STAT 1: the taxpayer's status becomes OPC_TRAN, under the registry row's lock.
-void change_status(entry::Session& s, const std::string& cpf) {
-  if (s.globals.ENV_STAT != 1 || !s.workspace.held(kRegistry)) return;
+// Calls `work` on the registry row of `cpf` (slot 9), when the registry is open and has it; its
+// order and current row are as they were afterwards.
+void at_registry_row(entry::Session& s, const std::string& cpf,
+                     const std::function<void(dbf::Table&)>& work) {
+  if (!s.workspace.held(kRegistry)) return;
   dbf::Table& t = s.workspace.table(kRegistry);
   const int order = t.order();
   const uint32_t at = t.eof() ? 0 : t.recno();
   t.set_order(1);
-  if (t.seek(cpf)) {
-    store::Access a = s.access();
-    s.workspace.select(kRegistry);
-    if (store::REC_LOCK(a)) {
-      t.set_number("ESTATUS", Decimal(s.globals.OPC_TRAN));
-      t.commit();
-      t.unlock_all();
-    }
-  }
+  if (t.seek(cpf)) work(t);
   t.set_order(order);
   if (at) t.go_to(at);
 }
 
+// ENV_STAT 1: the taxpayer's status becomes OPC_TRAN, under the registry row's lock.
+void change_status(entry::Session& s, const std::string& cpf) {
+  if (s.globals.ENV_STAT != 1) return;
+  at_registry_row(s, cpf, [&](dbf::Table& t) {
+    store::Access a = s.access();
+    s.workspace.select(kRegistry);
+    if (!store::REC_LOCK(a)) return;
+    t.set_number("ESTATUS", Decimal(s.globals.OPC_TRAN));
+    t.commit();
+    t.unlock_all();
+  });
+}
+
 std::string name_of(entry::Session& s, const std::string& cpf) {
-  if (!s.workspace.held(kRegistry)) return {};
-  dbf::Table& t = s.workspace.table(kRegistry);
-  const int order = t.order();
-  t.set_order(1);
-  std::string name = t.seek(cpf) ? std::string(text::rtrim(t.get_text("NOMECONTR"))) : "";
-  t.set_order(order);
+  std::string name;
+  at_registry_row(s, cpf, [&](dbf::Table& t) { name = text::rtrim(t.get_text("NOMECONTR")); });
   return name;
 }
 
