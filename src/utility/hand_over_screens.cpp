@@ -214,10 +214,10 @@ void RECUP_INDICE(entry::Session& s) {
                        cp("perdidas no programa da Receita. Continua?")}))
     return;
   store::Access a = s.access();
-  const std::string current = store::fs_path(text::rtrim(s.globals.LOCARQ));
-  std::vector<std::string> others;
+  // The work folder first, then the other listed folders.
+  std::vector<std::string> folders = {store::fs_path(text::rtrim(s.globals.LOCARQ))};
   for (const std::string& f : declaration::listed_folders(a))
-    if (!store::same_folder(f, s.globals.LOCARQ)) others.push_back(store::fs_path(text::rtrim(f)));
+    if (!store::same_folder(f, s.globals.LOCARQ)) folders.push_back(store::fs_path(text::rtrim(f)));
   std::map<std::string, std::optional<dbf::Table>> registries;
   const auto registry_of = [&](const std::string& folder) -> dbf::Table* {
     auto [it, fresh] = registries.try_emplace(folder);
@@ -231,8 +231,8 @@ void RECUP_INDICE(entry::Session& s) {
     return it->second ? &*it->second : nullptr;
   };
   const auto lookup = [&](std::string_view cpf) -> std::optional<exchange::Row> {
-    for (std::size_t i = 0; i <= others.size(); ++i) {
-      dbf::Table* t = registry_of(i == 0 ? current : others[i - 1]);
+    for (const std::string& folder : folders) {
+      dbf::Table* t = registry_of(folder);
       if (t && t->seek(std::string(cpf)))
         return exchange::Row(t->schema(), std::string(t->record().bytes()));
     }
