@@ -54,9 +54,7 @@ exchange::Row row(int table, const std::string& text) {
   for (const auto& [t, more] : kRowValues)
     if (t == table) values.insert(values.end(), more.begin(), more.end());
   return exchange::Row(
-      schema, declaration::with_values(
-                  schema, std::string(static_cast<std::size_t>(schema.record_length()), ' '),
-                  values));
+      schema, declaration::with_values(schema, exchange::Row::blank(schema).bytes(), values));
 }
 
 }  // namespace

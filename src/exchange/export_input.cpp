@@ -93,7 +93,7 @@ void put_grid(std::vector<Row>& rows, const dbf::Schema& schema, const std::stri
       if (!any) continue;
       values.push_back({"CPF", cpf});
       values.push_back({"CPFDEPEN", person.CPFDEPEN});
-      rows.emplace_back(schema, std::string(static_cast<std::size_t>(schema.record_length()), ' '));
+      rows.push_back(Row::blank(schema));
       row = rows.end() - 1;
     }
     *row = Row(row->schema(), declaration::with_values(row->schema(), row->bytes(), values));
@@ -165,7 +165,7 @@ std::optional<ExportInput> read_export_input(declaration::DeclarationRows& rows,
       if (!v.deleted()) table.emplace_back(v.schema(), std::string(v.bytes()));
     });
     if (n == kSummary && table.empty())
-      table.emplace_back(*schema, std::string(static_cast<std::size_t>(schema->record_length()), ' '));
+      table.push_back(Row::blank(*schema));
   }
   in.cpf = in.registry().text("CPF");
   std::vector<declaration::RowUpdate> updates = {

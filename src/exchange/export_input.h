@@ -27,6 +27,10 @@ namespace kx::exchange {
 class Row {
  public:
   Row(const dbf::Schema& schema, std::string bytes) : schema_(&schema), bytes_(std::move(bytes)) {}
+  // A row of blanks: empty texts and dates, numbers 0.
+  static Row blank(const dbf::Schema& schema) {
+    return {schema, std::string(static_cast<std::size_t>(schema.record_length()), ' ')};
+  }
 
   const dbf::Schema& schema() const { return *schema_; }
   const std::string& bytes() const { return bytes_; }

@@ -31,8 +31,7 @@ std::string identification_of(const Row& registry, std::string_view cpf, DateTim
   ExportInput in;
   in.cpf = std::string(cpf);
   in.tables[9].push_back(registry);
-  const dbf::Schema& summary = store::declaration_layout(1);
-  in.tables[1].emplace_back(summary, std::string(static_cast<std::size_t>(summary.record_length()), ' '));
+  in.tables[1].push_back(Row::blank(store::declaration_layout(1)));
   in.written = now;
   in.today = now.date;
   XmlWriter w;

@@ -137,10 +137,7 @@ std::vector<const Row*> part_rows(const ExportInput& in, int table, const Part& 
   return out;
 }
 
-Row blank_result() {
-  const dbf::Schema& s = store::declaration_layout(kResult);
-  return Row(s, std::string(static_cast<std::size_t>(s.record_length()), ' '));
-}
+Row blank_result() { return Row::blank(store::declaration_layout(kResult)); }
 
 void write_herds(XmlWriter& w, const Row& result) {
   w.start("movimentacaoRebanho");

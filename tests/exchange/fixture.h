@@ -23,10 +23,9 @@ using Values = std::vector<declaration::NamedValue>;
 // A row of declaration table `table`: blank, then the values put in (CPF "12345678909" first).
 inline Row row(int table, const Values& values) {
   const dbf::Schema& schema = store::declaration_layout(table);
-  std::string bytes(static_cast<std::size_t>(schema.record_length()), ' ');
   Values all = {{"CPF", std::string("12345678909")}};
   all.insert(all.end(), values.begin(), values.end());
-  return Row(schema, declaration::with_values(schema, bytes, all));
+  return Row(schema, declaration::with_values(schema, Row::blank(schema).bytes(), all));
 }
 
 // An input with a registry and a summary row holding these values, no other rows, written at
