@@ -291,10 +291,6 @@ class Gains {
 
 void convert_gains(State& s) {
   if (s.year == 2014) return;  // a 2014 file's gains do not pass to the next year
-  if (s.mode == ImportMode::gains && !s.any("60") && !s.any("61") && !s.any("62")) {
-    s.nothing = "Esse contribuinte não tem ganho de capital"_cp;
-    return;
-  }
   if (std::none_of(std::begin(kGainTypes), std::end(kGainTypes),
                    [&](std::string_view type) { return s.any(type); }))
     return;

@@ -139,19 +139,15 @@ void abroad(State& s, const Record& r) {
   ImportRow& row = *found;
   row.carry(r);
   // VALUSE is kept with its field's two decimals, and the receipts in dollars come from it.
-  row.set("VALUSE", (r.number("result") / r.number("RESUS")).round(2));
+  row.set("VALUSE", r.number("result") / r.number("RESUS"));
   const Decimal receipts_20 = row.number("RECEXT") / row.number("VALUSE") * Decimal::raw(2, 1);
-  row.set("OPC20US", receipts_20.round(2));
-  row.set("OPC20RS", (receipts_20 * s.context.dollar).round(2));
+  row.set("OPC20US", receipts_20);
+  row.set("OPC20RS", receipts_20 * s.context.dollar);
 }
 
 }  // namespace
 
 void convert_rural(State& s) {
-  if (s.mode == ImportMode::rural && !s.any("50")) {
-    s.nothing = "Esse contribuinte não tem Atividade Rural"_cp;
-    return;
-  }
   if (std::none_of(std::begin(kRuralTypes), std::end(kRuralTypes),
                    [&](std::string_view type) { return s.any(type); }))
     return;
