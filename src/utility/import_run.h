@@ -55,7 +55,6 @@ struct ImportResult {
   std::string cpf;
   std::string name;                  // CP850
   std::string reason;                // CP850: why not converted or refused, lines split by '\n'
-
   std::vector<std::string> notices;  // CP850
 };
 
