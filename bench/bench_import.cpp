@@ -9,6 +9,7 @@
 
 #include "base/clock.h"
 #include "declaration/work_folder.h"
+#include "store/layout.h"
 #include "store/workspace.h"
 #include "support.h"
 #include "utility/import_run.h"
@@ -98,6 +99,11 @@ void BM_ImportOne(benchmark::State& state) {
   const std::string destination = data_folder() + "/IMPORT_ONE_" + std::to_string(size);
   fs::remove_all(destination);
   fs::copy(generated_folder("SAVE", size), destination, fs::copy_options::recursive);
+  // The copies' new times make every index file stale: each is built again once, as the
+  // program's first open of a copied folder does.
+  for (int n = 1; n <= store::kDeclarationTables; ++n)
+    declaration::open_declaration_table(destination, n, dbf::OpenMode::shared, system_clock())
+        .close();
   const std::string cpf = [&] {
     declaration::WorkFolder f(destination, declaration::WorkFolder::Use::read, system_clock());
     return f.cpfs()[static_cast<std::size_t>(size / 2)];

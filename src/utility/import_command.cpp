@@ -193,14 +193,19 @@ class Importer {
     ++totals_.files;
     op_.notices.clear();
     ImportResult r;
-    const std::string word = found ? found->origem.substr(0, 5) : "";
+    const std::string word = found && !found->cpf.empty() ? found->origem.substr(0, 5) : "";
     if ((word == "Final" || word == "Saida") && !args_.retifica) {
       r.outcome = ImportOutcome::not_converted;
       r.cpf = found->cpf;
       r.name = found->name;
       r.reason = "Essa foi uma declaracao " + word + cp850::from_utf8(", só convertida com --retifica");
     } else {
-      r = import_file(a_, args_.folder, path, options_);
+      try {
+        r = import_file(a_, args_.folder, path, options_);
+      } catch (const std::runtime_error& e) {  // a table or folder that cannot be read or written
+        r.outcome = ImportOutcome::refused;
+        r.reason = cp850::from_utf8(e.what());
+      }
     }
     line(path, r);
   }
