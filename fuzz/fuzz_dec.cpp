@@ -49,7 +49,8 @@ void check_row(int table, const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool draft = data[0] & 1;
-  const ImportMode mode = draft ? ImportMode::draft : static_cast<ImportMode>(1 + (data[0] >> 1) % 4);
+  const ImportMode mode =
+      draft ? ImportMode::draft : static_cast<ImportMode>(1 + (data[0] >> 1) % 4);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto read = read_dec(bytes, draft);
   const auto* file = std::get_if<DecFile>(&read);

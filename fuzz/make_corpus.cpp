@@ -172,9 +172,8 @@ exchange::dec::testing::Values sample_values(const exchange::dec::RecordLayout& 
       case Reading::text:
       case Reading::converted:
       case Reading::cnpj: {
-        const std::string text = width == 11 ? "12345678909"
-                                 : width == 14 ? "12345678000195"
-                                               : std::string("Conceição d'Ávila"_cp).substr(0, width);
+        const std::string name = std::string("Conceição d'Ávila"_cp).substr(0, width);
+        const std::string text = width == 11 ? "12345678909" : width == 14 ? "12345678000195" : name;
         texts.emplace_back(f.name, text);
         break;
       }
@@ -197,12 +196,14 @@ void dec_seeds(const fs::path& out) {
     testing::DecWriter w(header);
     const int year = header.draft ? 2015 : header.year;
     for (const RecordLayout& layout : record_layouts())
-      if (layout.type.size() == 2 && layout.type != "T9") w.add(layout.type, sample_values(layout, year));
+      if (layout.type.size() == 2 && layout.type != "T9")
+        w.add(layout.type, sample_values(layout, year));
     return w;
   };
   const std::string whole = std::string(1, '\0');
   for (int year : {2014, 2015}) {
-    const testing::DecWriter w = every_record({.year = year, .delivery = "2421", .receipt = "1234567890"});
+    const testing::DecWriter w =
+        every_record({.year = year, .delivery = "2421", .receipt = "1234567890"});
     put(out, "every_record_" + std::to_string(year), whole + w.bytes());
     if (year == 2015) {
       put(out, "gains", std::string(1, '\2') + w.bytes());
@@ -211,7 +212,8 @@ void dec_seeds(const fs::path& out) {
       put(out, "cut", whole + w.bytes("\n", false));
     }
   }
-  put(out, "draft", std::string(1, '\1') + every_record({.draft = true, .key = "RASCUNHO"}).bytes());
+  const testing::DecWriter draft = every_record({.draft = true, .key = "RASCUNHO"});
+  put(out, "draft", std::string(1, '\1') + draft.bytes());
 }
 
 }  // namespace
