@@ -11,6 +11,12 @@
 namespace kx::exchange::dec {
 namespace {
 
+// Numbers the file holds with more decimals than their field: the reduction of record 68 is a
+// whole percent written with six decimals.
+bool whole_in_table(std::string_view type, std::string_view name) {
+  return type == "68" && name == "PER_RED";
+}
+
 bool applies(const Field& field, int year) {
   return field.years == Years::both || (field.years == Years::y2014) == (year == 2014);
 }
@@ -34,7 +40,9 @@ TEST(DecLayout, StoredFieldsExistInTheirTablesWithATypeThatHoldsTheReading) {
           break;
         case Reading::number:
           EXPECT_EQ(target->type, dbf::FieldType::numeric);
-          EXPECT_GE(target->decimals, field.decimals);
+          if (!whole_in_table(layout.type, field.name)) {
+            EXPECT_GE(target->decimals, field.decimals);
+          }
           break;
         default: EXPECT_EQ(target->type, dbf::FieldType::character);
       }
@@ -83,6 +91,18 @@ TEST(DecLayout, TypesAreUniqueAndInFileOrder) {
   }
   EXPECT_EQ(all.back().type, "T9");
   EXPECT_EQ(find_layout("57"), nullptr);
+}
+
+TEST(DecLayout, EveryRecordTypeOfTheFilesIsKnown) {
+  const char* const types[] = {
+      "header", "draft header", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26",
+      "27", "28", "29", "30", "31", "32", "33", "34", "35", "36", "37", "38", "39", "40", "41",
+      "42", "43", "44", "45", "46", "47", "49", "50", "51", "52", "53", "54", "55", "56", "58",
+      "59", "60", "61", "62", "63", "64", "65", "66", "67", "68", "69", "80", "81", "82", "83",
+      "84", "85", "86", "87", "88", "89", "90", "91", "92", "93", "94", "95", "96", "97", "98",
+      "99", "T9"};
+  for (const char* type : types) EXPECT_NE(find_layout(type), nullptr) << type;
+  EXPECT_EQ(record_layouts().size(), std::size(types));
 }
 
 TEST(DecLayout, FieldsOfAYear) {

@@ -252,6 +252,60 @@ TEST(DecReader, Refusals) {
   }
 }
 
+// Records of the other groups, typed at their positions: an income from a company (21, its
+// amounts 2015 only), the results (17, a 2015 record) and a rural result abroad (56, signed).
+std::string company(std::string_view income) {
+  return typed({{1, "21"}, {14, "12345678000195"}, {28, "EMPRESA"}, {88, income}});
+}
+std::string results(std::string_view tax) { return typed({{1, "17"}, {14, tax}}); }
+std::string abroad(std::string_view result) {
+  return typed({{1, "56"}, {14, "249"}, {17, "0000001000000"}, {43, result}});
+}
+
+TEST(DecReader, FieldsAreCheckedOnlyInTheYearsTheyAreRead) {
+  const std::string garbage = "12345ABCDE000";
+  const DecFile f = read_ok(file_of({kHeader2014, kIdentification, results(garbage),
+                                     company(garbage), "T9"}));
+  ASSERT_EQ(f.records.size(), 3u);
+  EXPECT_EQ(f.of("17").size(), 1u);
+  EXPECT_FALSE(f.of("21")[0]->has("I1_4"));
+  EXPECT_EQ(f.of("21")[0]->text("I1_2"), "EMPRESA");
+
+  const Refusal r = refused(file_of({kHeader2015, kIdentification, results(garbage), "T9"}));
+  EXPECT_EQ(r.text(), "linha 3, registro 17: campo I13_31 (14-26) com valor inválido: "
+                      "\"12345ABCDE000\""_cp);
+}
+
+TEST(DecReader, AmountsAndTheirSigns) {
+  struct Case {
+    std::string line;
+    const char* field;
+    std::optional<Decimal> value;  // nullopt: the file is refused
+  };
+  const Case cases[] = {
+      {company("0000000123456"), "I1_4", "1234.56"_dec},
+      {company("             "), "I1_4", Decimal(0)},
+      {company("-000000123456"), "I1_4", std::nullopt},
+      {company("+000000123456"), "I1_4", std::nullopt},
+      {company(" 000000123456"), "I1_4", std::nullopt},
+      {abroad("-000000200000"), "result", "-2000.00"_dec},
+      {abroad("+000000200000"), "result", "2000.00"_dec},
+      {abroad(" 000000200000"), "result", "2000.00"_dec},
+      {abroad("0000000200000"), "result", "2000.00"_dec},
+      {abroad("--00000200000"), "result", std::nullopt},
+      {abroad("-0000002000.0"), "result", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string bytes = file_of({kHeader2015, kIdentification, c.line, "T9"});
+    if (c.value) {
+      EXPECT_EQ(read_ok(bytes).records.at(1).number(c.field), *c.value);
+    } else {
+      EXPECT_EQ(refused(bytes).line, 3);
+    }
+  }
+}
+
 TEST(DecReader, RefusalText) {
   EXPECT_EQ((Refusal{12, "27", "campo X"}.text()), "linha 12, registro 27: campo X");
   EXPECT_EQ((Refusal{1, "", "ano"}.text()), "linha 1: ano");
