@@ -1,5 +1,5 @@
 // The first lines of a declaration file: the header, the draft's header and record 16 (the
-// identification, into the registry).
+// identification, into the registry); and the closing record "T9".
 #include "exchange/dec_layout.h"
 
 #include "base/cp850.h"
@@ -73,6 +73,7 @@ constexpr RecordLayout layouts[] = {
     {"header", "cabeçalho"_cp, 0, Years::both, false, header},
     {"draft header", "cabeçalho do rascunho"_cp, 0, Years::both, false, draft_header},
     {"16", "identificação"_cp, 9, Years::both, false, identification},
+    {"T9", "fim do arquivo", 0, Years::both, false, {}},
 };
 
 }  // namespace

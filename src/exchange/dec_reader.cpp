@@ -6,7 +6,8 @@ namespace kx::exchange::dec {
 
 namespace {
 
-constexpr std::string_view kSecondLine = "Leiaute diferente do esperado.Não é possível converter"_cp;
+constexpr std::string_view kSecondLine =
+    "Leiaute diferente do esperado.Não é possível converter"_cp;
 
 // The lines of a file: LF ends a line (a CR before it is dropped), a last line without one is
 // read, a NUL ends the file.
@@ -70,7 +71,8 @@ std::optional<Refusal> check(const Record& record) {
   for (const Field& field : record.layout().fields) {
     if (find_field(record.layout(), field.name, record.year()) != &field) continue;
     if (std::string why = fault(record, field); !why.empty())
-      return Refusal{record.line(), record.type().size() == 2 ? std::string(record.type()) : "", why};
+      return Refusal{record.line(), std::string(record.type().size() == 2 ? record.type() : ""),
+                     why};
   }
   return std::nullopt;
 }
@@ -104,7 +106,9 @@ std::variant<DecFile, Refusal> read_dec(std::string_view bytes, bool draft) {
     const Record header = header_record(lines[0], draft);
     const std::string year = header.raw("year");
     if (year != "2014" && year != "2015")
-      return Refusal{1, "", std::string("exercício \""_cp) + shown(year) + std::string("\" não é 2014 nem 2015"_cp)};
+      return Refusal{1, "",
+                     std::string("exercício \""_cp) + shown(year) +
+                         std::string("\" não é 2014 nem 2015"_cp)};
     file.year = draft ? 2015 : std::stoi(year);
     if (draft) {
       file.key = header.raw("key") + "    ";
@@ -152,11 +156,14 @@ std::optional<DecHeader> read_header(std::string_view first_lines, bool draft) {
     h.word = "RASCU";
   } else {
     const std::string delivery = header.raw("delivery");
-    h.word = delivery == "2421" ? "Final" : delivery == "2420" ? "Saida" : header.raw("key").substr(0, 5);
+    h.word = delivery == "2421"   ? "Final"
+             : delivery == "2420" ? "Saida"
+                                  : header.raw("key").substr(0, 5);
   }
   const std::size_t second = draft ? 2 : 1;
   if (lines.size() > second && type_of(lines[second]) == "16") {
-    const Record id(*find_layout("16"), static_cast<int>(second) + 1, std::string(lines[second]), 0);
+    const Record id(*find_layout("16"), static_cast<int>(second) + 1, std::string(lines[second]),
+                    0);
     h.cpf = id.raw("CPF");
     h.name = id.raw("NOMECONTR");
   }

@@ -38,7 +38,9 @@ std::optional<Decimal> read_number(const Field& field, std::string_view raw) {
 std::optional<Date> read_date(std::string_view raw) {
   if (blank(raw) || raw.find_first_not_of('0') == std::string_view::npos) return Date();
   if (raw.size() != 8 || !text::all_digits(raw)) return std::nullopt;
-  auto part = [&](std::size_t at, std::size_t n) { return std::stoi(std::string(raw.substr(at, n))); };
+  auto part = [&](std::size_t at, std::size_t n) {
+    return std::stoi(std::string(raw.substr(at, n)));
+  };
   return Date::from_ymd(part(4, 4), part(2, 2), part(0, 2));
 }
 
@@ -84,7 +86,8 @@ Decimal Record::number(std::string_view name) const {
 
 Date Record::date(std::string_view name) const {
   const Field& f = field(name);
-  if (f.reading != Reading::date) throw std::logic_error("field " + std::string(name) + " is not a date");
+  if (f.reading != Reading::date)
+    throw std::logic_error("field " + std::string(name) + " is not a date");
   const auto value = read_date(raw(name));
   if (!value) throw std::logic_error("field " + std::string(name) + " does not read");
   return *value;
