@@ -4,7 +4,7 @@ BUILD  ?= build
 ASAN   ?= build-asan
 FUZZ   ?= build-fuzz
 BENCH  ?= build-bench
-FUZZ_TARGETS = dbf memo index keys export_index export_text
+FUZZ_TARGETS = dbf memo index keys export_index export_text dec
 CMAKE   = cmake -G Ninja -Wno-dev
 
 .PHONY: all bootstrap build test test-fast test-asan run bench fuzz clean

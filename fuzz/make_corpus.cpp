@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets: make_corpus <folder> fills <folder>/dbf,
 // <folder>/memo and <folder>/index with small files made by the engine, and with the damaged
-// forms a killed writer or another program leaves; <folder>/keys with what terminals send.
+// forms a killed writer or another program leaves; <folder>/keys with what terminals send;
+// <folder>/dec with declaration files of the official program made by the tests' writer.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,9 @@
 #include <string>
 
 #include "base/clock.h"
+#include "base/cp850.h"
+#include "dec_writer.h"
+#include "exchange/dec_layout.h"
 #include "fixture.h"
 
 namespace {
@@ -157,6 +161,61 @@ void keys_seeds(const fs::path& out) {
           "~\x1bOz\x1bO\r\xc0\xaf\xe2\x82\x1b");
 }
 
+// A value of each field of a record, texts first (fields may share positions).
+exchange::dec::testing::Values sample_values(const exchange::dec::RecordLayout& layout, int year) {
+  using namespace exchange::dec;
+  testing::Values texts, others;
+  for (const Field& f : layout.fields) {
+    if (f.years != Years::both && (f.years == Years::y2014) != (year == 2014)) continue;
+    const auto width = static_cast<std::size_t>(f.width());
+    switch (f.reading) {
+      case Reading::text:
+      case Reading::converted:
+      case Reading::cnpj: {
+        const std::string name = std::string("Conceição d'Ávila"_cp).substr(0, width);
+        const std::string text = width == 11 ? "12345678909" : width == 14 ? "12345678000195" : name;
+        texts.emplace_back(f.name, text);
+        break;
+      }
+      case Reading::amount: others.emplace_back(f.name, Decimal::raw(123456, 2)); break;
+      case Reading::signed_amount: others.emplace_back(f.name, Decimal::raw(-123456, 2)); break;
+      case Reading::number: others.emplace_back(f.name, Decimal(1)); break;
+      case Reading::date: others.emplace_back(f.name, *Date::from_ymd(2014, 3, 15)); break;
+      case Reading::flag: others.emplace_back(f.name, std::string(f.then)); break;
+    }
+  }
+  texts.insert(texts.end(), others.begin(), others.end());
+  return texts;
+}
+
+// A first byte (bit 0: a draft; bits 1-2: the import mode less one of a file that is not a
+// draft) and a file with one record of every type known.
+void dec_seeds(const fs::path& out) {
+  using namespace exchange::dec;
+  auto every_record = [](testing::Header header) {
+    testing::DecWriter w(header);
+    const int year = header.draft ? 2015 : header.year;
+    for (const RecordLayout& layout : record_layouts())
+      if (layout.type.size() == 2 && layout.type != "T9")
+        w.add(layout.type, sample_values(layout, year));
+    return w;
+  };
+  const std::string whole = std::string(1, '\0');
+  for (int year : {2014, 2015}) {
+    const testing::DecWriter w =
+        every_record({.year = year, .delivery = "2421", .receipt = "1234567890"});
+    put(out, "every_record_" + std::to_string(year), whole + w.bytes());
+    if (year == 2015) {
+      put(out, "gains", std::string(1, '\2') + w.bytes());
+      put(out, "receipts", std::string(1, '\4') + w.bytes());
+      put(out, "rural", std::string(1, '\6') + w.bytes("\r\n"));
+      put(out, "cut", whole + w.bytes("\n", false));
+    }
+  }
+  const testing::DecWriter draft = every_record({.draft = true, .key = "RASCUNHO"});
+  put(out, "draft", std::string(1, '\1') + draft.bytes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,5 +228,6 @@ int main(int argc, char** argv) {
   memo_seeds(out / "memo");
   index_seeds(out / "index");
   keys_seeds(out / "keys");
+  dec_seeds(out / "dec");
   return 0;
 }

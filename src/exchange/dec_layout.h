@@ -58,8 +58,8 @@ const RecordLayout* find_layout(std::string_view type);
 const Field* find_field(const RecordLayout& layout, std::string_view name, int year);
 
 // The parts of the table, one per group of records; record_layouts() joins them in type order.
-std::span<const RecordLayout> header_layouts();       // header, draft header, 16
-std::span<const RecordLayout> declaration_layouts();  // 17..39, 41, 43..49, 58, 59, 80..99, T9
+std::span<const RecordLayout> header_layouts();       // header, draft header, 16, T9
+std::span<const RecordLayout> declaration_layouts();  // 17..39, 41, 43..49, 58, 59, 80..99
 std::span<const RecordLayout> variable_rural_gain_layouts();  // 40, 42, 50..56, 60..69
 
 }  // namespace kx::exchange::dec
