@@ -224,7 +224,8 @@ TEST(DecReader, Refusals) {
       {"year 2013", file_of({typed({{1, "IRPF    2013"}}), kIdentification, "T9"}), false,
        {1, "", "exercício \"2013\" não é 2014 nem 2015"_cp}},
       {"draft of 2013",
-       file_of({typed({{1, "RASCUNHO"}, {20, "2013"}}), "", kIdentification, "T9"}), true, {1, "", "exercício \"2013\" não é 2014 nem 2015"_cp}},
+       file_of({typed({{1, "RASCUNHO"}, {20, "2013"}}), "", kIdentification, "T9"}), true,
+       {1, "", "exercício \"2013\" não é 2014 nem 2015"_cp}},
       {"second line not 16", file_of({kHeader2015, "17" + kIdentification.substr(2), "T9"}), false,
        {2, "17", second}},
       {"draft's third line not 16", file_of({typed({{20, "2015"}}), kIdentification, "T9"}), true,
@@ -440,6 +441,47 @@ TEST(DecWriter, WritesWhatTheReaderReadsBack) {
   EXPECT_THROW(w.add("16", {{"NOSUCH", "x"}}), std::invalid_argument);
   testing::DecWriter old({.year = 2014});
   EXPECT_THROW(old.add("16", {{"RETIFICA", "S"}}), std::invalid_argument);
+}
+
+// Every field of every record, written alone by the writer in a year it is read, reads back as
+// the value written.
+TEST(DecWriter, EveryFieldReadsBackAsWritten) {
+  for (const RecordLayout& layout : record_layouts()) {
+    if (layout.type.size() != 2 || layout.type == "T9") continue;
+    for (const Field& field : layout.fields) {
+      const int year = layout.years == Years::y2014 || field.years == Years::y2014 ? 2014 : 2015;
+      SCOPED_TRACE(std::string(layout.type) + " " + std::string(field.name));
+      std::vector<testing::Value> values;
+      switch (field.reading) {
+        case Reading::text:
+        case Reading::converted:
+        case Reading::cnpj: values = {std::string("AB", field.width() > 1 ? 2 : 1)}; break;
+        case Reading::amount: values = {"12.34"_dec, Decimal(0)}; break;
+        case Reading::signed_amount: values = {"-12.34"_dec, "12.34"_dec}; break;
+        case Reading::number: values = {Decimal::raw(7, field.decimals)}; break;
+        case Reading::date: values = {*Date::from_ymd(2014, 3, 15), Date()}; break;
+        case Reading::flag:
+          values = {std::string(field.then), std::string(field.otherwise)};
+          break;
+      }
+      for (const testing::Value& value : values) {
+        const std::string line =
+            testing::record_line(layout.type, {{std::string(field.name), value}}, year);
+        const std::string header = year == 2014 ? kHeader2014 : kHeader2015;
+        const bool identification = layout.type == "16";
+        const DecFile f = read_ok(identification ? file_of({header, line, "T9"})
+                                                 : file_of({header, kIdentification, line, "T9"}));
+        const Record& r = f.records.at(identification ? 0 : 1);
+        if (const auto* text = std::get_if<std::string>(&value)) {
+          EXPECT_EQ(r.text(field.name), *text);
+        } else if (const auto* date = std::get_if<Date>(&value)) {
+          EXPECT_EQ(r.date(field.name), *date);
+        } else {
+          EXPECT_EQ(r.number(field.name), std::get<Decimal>(value));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
