@@ -43,8 +43,11 @@ class Record {
   // The field read as its layout says; a field whose reading is of another kind, or a name the
   // layout lacks for this year, is a fault of the caller (std::logic_error). The checks of
   // read_dec guarantee that numbers and dates read.
-  std::string text(std::string_view name) const;  // text, converted, cnpj, flag
-  Decimal number(std::string_view name) const;    // amount, signed_amount, number
+  // text: the bytes without trailing blanks for text, converted and cnpj readings (AJUS_CAR
+  // and CONTAPONTO are applied by ImportRow::carry), `then` or `otherwise` for a flag.
+  std::string text(std::string_view name) const;
+  // number: an amount in cents / 100 (with its sign for signed_amount), a number / 10^decimals.
+  Decimal number(std::string_view name) const;
   Date date(std::string_view name) const;
   // Whether the layout has `name` for this file's year.
   bool has(std::string_view name) const;
@@ -64,7 +67,8 @@ struct DecFile {
   std::string kind;            // bytes 1-4 of the header ("ESPL", "SAID", ...); "" for a draft
   std::string delivery;        // bytes 17-20 ("2421" final, "2420" departure); "" for a draft
   std::string receipt;         // RECIBOATU: ten digits and their two check digits; 12 blanks of a draft
-  std::string receipt_before;  // RECIBOANT, the same from 204-213
+  std::string receipt_before;  // RECIBOANT, the same from 204-213; 12 blanks of a draft (whose
+                               // record 16 holds it)
   std::vector<Record> records;  // record 16 first, in file order, "T9" not included
   int skipped = 0;              // lines of types not known, passed over
 
@@ -72,6 +76,11 @@ struct DecFile {
   std::vector<const Record*> of(std::string_view type) const;
   const Record& identification() const { return records.front(); }
 };
+
+// The value of a number field's bytes (amount, signed_amount, number) or of a date field's,
+// nullopt when they do not read: blanks read 0 or the empty date, zeros the empty date too.
+std::optional<Decimal> read_number(const Field& field, std::string_view raw);
+std::optional<Date> read_date(std::string_view raw);
 
 // Reads a declaration file (`draft`: a draft file, one more header line). A refusal names the
 // first fault: a header that is not of 2014 or 2015, a second line (third of a draft) that is
