@@ -84,6 +84,37 @@ TEST(DecGains, ARealEstateSaleTakesEveryFieldOfItsRecord) {
   EXPECT_EQ(row.date("DATA_ADQ"), day(15, 3, 1999));
 }
 
+TEST(DecGains, EveryStoredFieldOfTheSaleRecordsIsCarried) {
+  const Decimal one(1);
+  const Carried estate = every_stored_field("60", 2015, {{"operation", one}, {"item", one}});
+  const Carried goods = every_stored_field("61", 2015, {{"item", one}});
+  const Carried shares = every_stored_field("62", 2015, {{"item", one}});
+  // Record 63 of the shareholding, numbered 3; the receipts of items 1 of kinds 1 and 2.
+  const Carried sold = every_stored_field("63", 2015, {{"kind", Decimal(3)}, {"item", Decimal(3)}});
+  const Carried receipts =
+      every_stored_field("64", 2015, {{"kind", one}, {"month", one}, {"item", one}});
+  const Carried more_receipts =
+      every_stored_field("66", 2015, {{"kind", Decimal(2)}, {"month", one}, {"item", one}});
+  const Carried movement = every_stored_field("65", 2015, {{"item", one}});
+  const Carried part =
+      every_stored_field("68", 2015, {{"year", std::string("2005")}, {"month", one}, {"sale", one}});
+  const Imported in = imported(file(2015, {estate.line, goods.line, shares.line, sold.line,
+                                           receipts.line, movement.line, more_receipts.line,
+                                           part.line}),
+                               ImportMode::gains);
+  expect_carried(estate, sale_numbered(in, 1));
+  expect_carried(receipts, sale_numbered(in, 1));
+  expect_carried(goods, sale_numbered(in, 2));
+  expect_carried(more_receipts, sale_numbered(in, 2));
+  expect_carried(shares, sale_numbered(in, 3));
+  expect_carried(sold, sale_numbered(in, 3));
+  ASSERT_EQ(costs_of(in, 3).size(), 2u);  // the balance and the sale of the lot
+  expect_carried(movement, costs_of(in, 3)[0]);
+  ASSERT_EQ(costs_of(in, 1).size(), 1u);
+  expect_carried(part, costs_of(in, 1)[0]);
+  EXPECT_TRUE(in.notices().empty()) << in.notices()[0];
+}
+
 TEST(DecGains, OperationsNameTheirNatureAndAnUnknownOneIsTold) {
   const std::pair<std::string, std::string> cases[] = {
       {"01", "Venda"}, {"09", "Permuta com recebimento torna"}, {"10", ""},

@@ -253,6 +253,26 @@ TEST(DecRural, EachRuralTableIsReplacedOnlyWhenTheFileHasItsRecords) {
   EXPECT_FALSE(in.conversion.tables[kDebts].has_value());
 }
 
+TEST(DecRural, EveryStoredFieldOfTheRuralRecordsIsCarriedInBothYears) {
+  for (int year : {2014, 2015}) {
+    const Carried property = every_stored_field("50", year);
+    const Carried result = every_stored_field("52", year);
+    const Carried asset = every_stored_field("54", year);
+    const Carried debt = every_stored_field("55", year, {{"balance", Decimal(5)}});
+    const Imported in =
+        imported(file(year, {property.line, result.line, asset.line, debt.line}), ImportMode::rural);
+    expect_carried(property, only(in.rows(kProperties), kProperties));
+    expect_carried(result, only(in.rows(kResult), kResult));
+    expect_carried(asset, only(in.rows(kAssets), kAssets));
+    expect_carried(debt, only(in.rows(kDebts), kDebts));
+
+    const Carried country = every_stored_field("56", year);
+    const Imported abroad =
+        imported(file(year, {line("50", {{14, "1"}}), country.line}), ImportMode::rural);
+    expect_carried(country, only(abroad.rows(kProperties), kProperties));
+  }
+}
+
 TEST(DecRural, AValueThatDoesNotFitItsFieldRefusesTheFile) {
   struct Case {
     std::string record;
