@@ -4,6 +4,7 @@
 
 #include "base/cp850.h"
 #include "exchange/dec_import_state.h"
+#include "ui/text_helpers.h"
 
 namespace kx::exchange::dec {
 namespace {
@@ -37,7 +38,8 @@ std::variant<Conversion, Refusal> convert(const DecFile& file, ImportMode mode,
   s.cpf = file.identification().text("CPF");
   s.year = file.year;
   try {
-    if (mode != ImportMode::receipts) s.registry().set("NOMECONTR", file.identification().text("NOMECONTR"));
+    if (mode != ImportMode::receipts)
+      s.registry().set("NOMECONTR", ui::AJUS_CAR(file.identification().text("NOMECONTR")));
     switch (mode) {
       case ImportMode::whole:
       case ImportMode::draft:

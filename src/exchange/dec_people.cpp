@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "exchange/dec_declaration_steps.h"
 #include "ui/identifiers.h"
+#include "ui/text_helpers.h"
 
 namespace kx::exchange::dec {
 namespace {
@@ -36,7 +37,8 @@ std::string one_line(const std::vector<std::string>& lines) {
 
 // Whether the age rule leaves the dependant of record 25 out (asking when it is a question).
 bool left_out(State& s, const Record& r) {
-  auto rule = age_rule(whole(r.number("CODIDEPEN")), r.date("DATADEPEN"), r.text("NOMEDEPEN"));
+  auto rule = age_rule(whole(r.number("CODIDEPEN")), r.date("DATADEPEN"),
+                       ui::AJUS_CAR(r.text("NOMEDEPEN")));
   if (!rule) return false;
   if (rule->question) return s.context.ask && s.context.ask(rule->lines);
   s.notices.push_back(one_line(rule->lines));
