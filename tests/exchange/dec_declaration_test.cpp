@@ -7,6 +7,9 @@
 
 #include "base/cp850.h"
 #include "dec_lines.h"
+#include "dec_writer.h"
+#include "store/layout.h"
+#include "ui/identifiers.h"
 
 namespace kx::exchange::dec {
 namespace {
@@ -314,6 +317,77 @@ std::vector<RecordCase> record_cases() {
 
 INSTANTIATE_TEST_SUITE_P(HandTyped, DecRecord, ::testing::ValuesIn(record_cases()),
                          [](const auto& info) { return info.param.name; });
+
+// Round trip through the writer: each stored field of each record, written with a value of its
+// own, arrives in its table as written (texts cut to the table's field, CNPJs formatted).
+TEST(DecRecord, EveryStoredFieldArrivesInItsTable) {
+  const std::vector<std::pair<std::string, testing::Value>> words = {
+      {"kind", std::string("T")}, {"code", Decimal(11)},     {"value", "5.25"_dec},
+      {"month", Decimal(1)},      {"heir", Decimal(1)},      {"fund", std::string("E")},
+      {"flag", std::string("1")}, {"person_cpf", std::string(kCpf)}};
+  for (int year : {2014, 2015}) {
+    for (const RecordLayout& layout : declaration_layouts()) {
+      if (layout.skipped || (layout.years != Years::both && (layout.years == Years::y2015) != (year == 2015)))
+        continue;
+      testing::Values values;
+      std::vector<Expect> expected;
+      int amount = 0;
+      for (const Field& f : layout.fields) {
+        if (find_field(layout, f.name, year) != &f) continue;
+        if (!f.stored()) {
+          auto word = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == f.name; });
+          if (word != words.end()) values.emplace_back(f.name, word->second);
+          continue;
+        }
+        const int table = f.table ? f.table : layout.table;
+        const dbf::Field& target = *store::declaration_layout(table).find(f.name);
+        switch (f.reading) {
+          case Reading::amount:
+          case Reading::signed_amount:
+            values.emplace_back(f.name, Decimal(++amount) + "0.25"_dec);
+            expected.push_back({std::string(f.name), Decimal(amount) + "0.25"_dec});
+            break;
+          case Reading::number: {
+            const Decimal n = f.name == "CODIDEPEN" ? Decimal(3) : f.decimals ? "2.5"_dec : Decimal(2);
+            values.emplace_back(f.name, n);
+            expected.push_back({std::string(f.name), n});
+            break;
+          }
+          case Reading::date:
+            values.emplace_back(f.name, ymd(2014, 3, 2));
+            expected.push_back({std::string(f.name), ymd(2014, 3, 2)});
+            break;
+          case Reading::flag:
+            values.emplace_back(f.name, std::string(f.then));
+            expected.push_back({std::string(f.name), std::string(f.then)});
+            break;
+          case Reading::cnpj:
+            values.emplace_back(f.name, kCnpj);
+            expected.push_back({std::string(f.name), kCnpjFormatted});
+            break;
+          default: {
+            const std::string text = std::string(f.name).substr(
+                0, static_cast<std::size_t>(std::min(f.width(), target.width)));
+            values.emplace_back(f.name, text);
+            expected.push_back({std::string(f.name), text});
+          }
+        }
+      }
+      if (expected.empty()) continue;
+      testing::DecWriter writer({.year = year, .receipt = "1234567890"});
+      writer.add("16", {{"CPF", std::string(kCpf)}, {"NOMECONTR", std::string("FULANO")}})
+          .add(layout.type, values);
+      const Converted out = convert_text(writer.bytes());
+      const std::string where = std::string(layout.type) + " of " + std::to_string(year);
+      for (const Expect& e : expected) {
+        const Field& f = *find_field(layout, e.field, year);
+        auto rows = rows_of(out.rows, f.table ? f.table : layout.table);
+        ASSERT_FALSE(rows.empty()) << where;
+        testing::expect_fields(rows.back(), {e}, where);
+      }
+    }
+  }
+}
 
 // The value of each source record of 82 to 99 goes to its own field; a 2014 file makes rows
 // only for 88 and 89, without value, and reads nothing after 91.
