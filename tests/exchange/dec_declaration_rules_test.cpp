@@ -6,6 +6,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "dec_lines.h"
+#include "dec_writer.h"
 #include "store/layout.h"
 
 namespace kx::exchange::dec {
@@ -32,7 +33,7 @@ struct Converted {
 
 Converted convert_text(const std::string& text, ImportMode mode = ImportMode::whole,
                        const TaxpayerRows& before = {}, bool answer = false) {
-  const DecFile file = testing::read(text);
+  const DecFile file = testing::read(text, mode == ImportMode::draft);
   Operator op{answer};
   auto result = convert(file, mode, before, op.context());
   if (auto* refusal = std::get_if<Refusal>(&result)) {
@@ -431,6 +432,19 @@ TEST(DecModes, NothingToImportAndTheReceipts) {
   before[9] = {row_bytes(9, {{"NOMECONTR", "NOME ANTIGO"}})};
   auto filled = rows_of(convert_text(old_text, ImportMode::receipts, before).rows, 9);
   EXPECT_EQ(filled[0].text("RECIBOANT"), old_file.receipt);
+}
+
+TEST(DecModes, ADraftHasNoReceiptOfItsOwnAndNoWithheldCompensation) {
+  testing::DecWriter writer({.draft = true});
+  writer.add("16", {{"CPF", std::string(kCpf)}, {"receipt_before", std::string("1234567890")}})
+      .add("21", {{"I1_3", kCnpj}, {"I1_4", "100"_dec}, {"I1_39", "5"_dec}});
+  const Converted out = convert_text(writer.bytes(), ImportMode::draft);
+  auto registry = rows_of(out.rows, 9);
+  ASSERT_EQ(registry.size(), 1u);
+  expect_fields(registry[0], {{"RECIBOATU", ""}, {"RECIBOANT", "1234567890"}}, "registry");
+  auto sources = rows_of(out.rows, 2);
+  ASSERT_EQ(sources.size(), 1u);
+  expect_fields(sources[0], {{"I1_4", "100"_dec}, {"I1_39", "0"_dec}}, "source");
 }
 
 TEST(DecConversion, ImportingTwiceEqualsImportingOnce) {

@@ -72,8 +72,8 @@ inline std::string file_text(int year, const std::vector<std::string>& records,
   return out + "T9\n";
 }
 
-inline DecFile read(const std::string& text) {
-  auto read = read_dec(text, false);
+inline DecFile read(const std::string& text, bool draft = false) {
+  auto read = read_dec(text, draft);
   if (auto* refusal = std::get_if<Refusal>(&read)) {
     ADD_FAILURE() << "refused: " << refusal->text();
     return {};
