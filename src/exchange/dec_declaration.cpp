@@ -7,9 +7,9 @@ namespace kx::exchange::dec {
 namespace {
 
 // The record types that add paying-sources rows; their presence replaces the taxpayer's rows.
-constexpr std::string_view kSourceTypes[] = {
-    "21", "22", "31", "32", "33", "36", "37", "45", "47", "80", "81", "82", "83", "84",
-    "85", "86", "87", "88", "89", "92", "93", "94", "95", "96", "97", "98", "99"};
+constexpr std::string_view kSourceTypes[] = {"21", "22", "31", "32", "33", "36", "37", "45", "47",
+                                             "80", "81", "82", "83", "84", "85", "86", "87", "88",
+                                             "89", "92", "93", "94", "95", "96", "97", "98", "99"};
 
 void set_final_and_departure(ImportRow& summary, bool final, bool departure) {
   summary.set("DECFINAL", final ? "S" : "N");

@@ -20,11 +20,11 @@ inline constexpr std::size_t kMonthlyColumns = 6;
 using MonthlyTable = std::array<std::array<Decimal, kMonthlyColumns>, 14>;
 
 struct DeclarationSteps {
-  bool monthly = false;     // the file had records 22
-  MonthlyTable holder{};    // the holder's monthly values
-  std::vector<int> kept;       // NRODEPEN of the dependants kept, in file order
-  std::vector<int> left_out;   // the numbers of the dependants the age rule left out
-  std::vector<int> alimony;    // the numbers of the alimony recipients (records 35)
+  bool monthly = false;       // the file had records 22
+  MonthlyTable holder{};      // the holder's monthly values
+  std::vector<int> kept;      // NRODEPEN of the dependants kept, in file order
+  std::vector<int> left_out;  // the numbers of the dependants the age rule left out
+  std::vector<int> alimony;   // the numbers of the alimony recipients (records 35)
   // Payments linked to an alimony recipient: the row in table 6 and the recipient's number.
   std::vector<std::pair<std::size_t, int>> alimony_links;
 };

@@ -48,7 +48,8 @@ void convert_identification(State& s) {
   registry.set("EBRASIL", abroad ? "N" : "S");
   registry.set("USAPADRAO", record.text("model_option"));
   normalise_phones(registry);
-  registry.set("OCUPACAO", s.context.occupation ? s.context.occupation(registry.text("CDPRO")) : "");
+  registry.set("OCUPACAO",
+               s.context.occupation ? s.context.occupation(registry.text("CDPRO")) : "");
   registry.set("DESCRAT", s.context.nature ? s.context.nature(registry.text("CODAT")) : "");
   registry.set("TEMRURAL", "N");
   if (s.year == 2014) {

@@ -52,7 +52,8 @@ void monthly_deduction(State& s, const DeclarationSteps& steps) {
   auto own = std::find_if(rows.begin(), rows.end(),
                           [](const ImportRow& row) { return row.text("CPFDEPEN").empty(); });
   ImportRow& row = own != rows.end() ? *own : s.add(12);
-  const Decimal dependants = kDeductionPerDependant * Decimal(static_cast<int64_t>(steps.kept.size()));
+  const Decimal dependants =
+      kDeductionPerDependant * Decimal(static_cast<int64_t>(steps.kept.size()));
   for (int m = 1; m <= 12; ++m) {
     const auto& month = steps.holder[static_cast<std::size_t>(m)];
     if (month[persons] + month[abroad] > Decimal(0))
@@ -94,11 +95,11 @@ std::optional<AgeRule> age_rule(int code, Date born, std::string_view name) {
   if (born.empty()) return std::nullopt;
   const std::string padded = text::pad_right(name, 41);
   if ((code == 21 || code == 24) && born.year() < 1992) {
-    return AgeRule{{"Dependente:  " + padded,
-                    str("O dependente completou 22 anos. A menos que ele seja  "_cp),
-                    str("incapacitado física ou mentalmente não pode permanecer"_cp),
-                    str("mais como dependente. Retira-o da relação?        "_cp)},
-                   true};
+    return AgeRule{
+        {"Dependente:  " + padded, str("O dependente completou 22 anos. A menos que ele seja  "_cp),
+         str("incapacitado física ou mentalmente não pode permanecer"_cp),
+         str("mais como dependente. Retira-o da relação?        "_cp)},
+        true};
   }
   if (code == 41 && born.year() < 1992) {
     return AgeRule{{"Dependente:" + padded.substr(0, 37),
@@ -117,7 +118,8 @@ std::optional<AgeRule> age_rule(int code, Date born, std::string_view name) {
 
 void convert_dependants(State& s, DeclarationSteps& steps) {
   if (any_of(s, {"25", "35"})) {
-    s.remove_if(3, [](const ImportRow& row) { return whole(row.number("CODIDEPEN")) != kHeirCode; });
+    s.remove_if(3,
+                [](const ImportRow& row) { return whole(row.number("CODIDEPEN")) != kHeirCode; });
   }
   s.each("25", [&](const Record& r) {
     const int number = whole(r.number("NRODEPEN"));
@@ -185,8 +187,9 @@ void convert_alimony(State& s, DeclarationSteps& steps) {
       payment.set("I6_6", Decimal(static_cast<int64_t>(steps.kept.size()) +
                                   (found - steps.alimony.begin()) + 1));
     } else {
-      notice_unlinked(s, payment, str(", de alimentando que não consta da declaração "_cp) +
-                                      std::to_string(number));
+      notice_unlinked(
+          s, payment,
+          str(", de alimentando que não consta da declaração "_cp) + std::to_string(number));
     }
   }
 }

@@ -123,7 +123,8 @@ TEST_F(DecMonthly, RowsOfTheFiveKindsForTheDependantThenTheHolder) {
   const std::vector<Want> want = {
       {"F", "Diversas fontes pagadoras", kChildCpf, "N", "300"_dec, {{"I1_403", "300"_dec}}},
       {"P", "INSS", kChildCpf, "N", "40"_dec, {{"I1_412", "40"_dec}}},
-      {"F", "Diversas fontes pagadoras", "", "S", "1000"_dec, {{"I1_401", "1000"_dec}, {"I1_402", "0"_dec}}},
+      {"F", "Diversas fontes pagadoras", "", "S", "1000"_dec,
+       {{"I1_401", "1000"_dec}, {"I1_402", "0"_dec}}},
       {"E", "Rendimentos do Exterior", "", "S", "500"_dec, {{"I1_402", "500"_dec}}},
       {"L", "Despesas livro caixa", "", "S", "15"_dec, {{"I1_401", "10"_dec}, {"I1_412", "5"_dec}}},
       {"P", "INSS", "", "S", "130"_dec, {{"I1_401", "100"_dec}, {"I1_402", "30"_dec}}},
@@ -168,30 +169,32 @@ TEST_F(DecMonthly, TheFirstAlimonyPaymentGetsTheHoldersMonths) {
   expect_fields(payments[1], {{"I6_401", "0"_dec}}, "second");
 }
 
+std::vector<std::string> texts(std::initializer_list<std::string_view> lines) {
+  return std::vector<std::string>(lines.begin(), lines.end());
+}
+
 TEST(DecAgeRule, ThreePromptsWithTheirTexts) {
   const std::string name = "JOSE DE OLIVEIRA SANTOS FILHO NETO BISNETO";  // 42 characters
   auto question = age_rule(21, ymd(1991, 6, 1), name);
   ASSERT_TRUE(question);
   EXPECT_TRUE(question->question);
   EXPECT_EQ(question->lines,
-            (std::vector<std::string>{"Dependente:  " + name.substr(0, 41),
-                                      std::string("O dependente completou 22 anos. A menos que ele seja  "_cp),
-                                      std::string("incapacitado física ou mentalmente não pode permanecer"_cp),
-                                      std::string("mais como dependente. Retira-o da relação?        "_cp)}));
+            texts({"Dependente:  " + name.substr(0, 41),
+                   "O dependente completou 22 anos. A menos que ele seja  "_cp,
+                   "incapacitado física ou mentalmente não pode permanecer"_cp,
+                   "mais como dependente. Retira-o da relação?        "_cp}));
   auto poor = age_rule(41, ymd(1990, 1, 1), name);
   ASSERT_TRUE(poor);
   EXPECT_FALSE(poor->question);
-  EXPECT_EQ(poor->lines,
-            (std::vector<std::string>{"Dependente:" + name.substr(0, 37),
-                                      std::string("O menor pobre completou 22 anos e não pode ficar"_cp),
-                                      std::string("como dependente. Ele será retirado da relação. "_cp)}));
+  EXPECT_EQ(poor->lines, texts({"Dependente:" + name.substr(0, 37),
+                                "O menor pobre completou 22 anos e não pode ficar"_cp,
+                                "como dependente. Ele será retirado da relação. "_cp}));
   auto student = age_rule(25, ymd(1988, 12, 31), "ANA");
   ASSERT_TRUE(student);
   EXPECT_FALSE(student->question);
-  EXPECT_EQ(student->lines,
-            (std::vector<std::string>{"Dependente:ANA" + std::string(33, ' '),
-                                      std::string("O dependente completou 25 anos e não pode ficar"_cp),
-                                      std::string("como dependente. Ele será\u00a0 retirado da relação."_cp)}));
+  EXPECT_EQ(student->lines, texts({"Dependente:ANA" + std::string(33, ' '),
+                                   "O dependente completou 25 anos e não pode ficar"_cp,
+                                   "como dependente. Ele será\u00a0 retirado da relação."_cp}));
 }
 
 TEST(DecAgeRule, AppliesOnlyBeforeItsYear) {
@@ -278,7 +281,8 @@ std::string asset(int code, std::string_view before, std::string_view now,
 TEST(DecAssets, A2015FileRewritesTheRowsInPlaceAndRemovesTheLeftOver) {
   TaxpayerRows before;
   for (std::string_view d : {"VELHO 1", "VELHO 2", "VELHO 3"})
-    before[4].push_back(row_bytes(4, {{"I7_2", std::string(d)}, {"I7_10", "X"}, {"CODMIMO", "1234"}}));
+    before[4].push_back(
+        row_bytes(4, {{"I7_2", std::string(d)}, {"I7_10", "X"}, {"CODMIMO", "1234"}}));
   auto assets = rows_of(convert_records(2015, {asset(11, "100", "200", "CASA"),
                                                asset(12, "0", "0", "DESCRICAO"),
                                                asset(13, "50", "50", "CONTINUA")},
@@ -343,9 +347,11 @@ TEST(DecHeirs, SharesTakeTheHeirOfTheirNumberAndOneWithoutHeirIsKeptUnnamed) {
   auto people = rows_of(out.rows, 3);
   ASSERT_EQ(people.size(), 3u);
   expect_fields(people[0], {{"NOMEDEPEN", "FILHO"}}, "dependant kept");
-  expect_fields(people[1], {{"NOMEDEPEN", "ANA"}, {"CODIDEPEN", "100"_dec}, {"CPFHERDE", "111.222.333-96"}},
+  expect_fields(people[1],
+                {{"NOMEDEPEN", "ANA"}, {"CODIDEPEN", "100"_dec}, {"CPFHERDE", "111.222.333-96"}},
                 "first heir");
-  expect_fields(people[2], {{"NOMEDEPEN", "BRUNO"}, {"CPFHERDE", "12.345.678/0001-95"}}, "second heir");
+  expect_fields(people[2], {{"NOMEDEPEN", "BRUNO"}, {"CPFHERDE", "12.345.678/0001-95"}},
+                "second heir");
   auto shares = rows_of(out.rows, 20);
   ASSERT_EQ(shares.size(), 2u);
   expect_fields(shares[0], {{"REFEREN", "1"_dec}, {"PERCENT", "50"_dec}, {"NOMEDEPEN", "BRUNO"},
@@ -408,10 +414,10 @@ TEST(DecIdentification, TheHeaderKindDecidesFinalAndDeparture) {
 TEST(DecModes, NothingToImportAndTheReceipts) {
   const std::string text = file_text(2015, {line("21", {{14, kCnpj}})});
   const Converted gains = convert_text(text, ImportMode::gains);
-  EXPECT_EQ(gains.conversion.nothing, std::string("Esse contribuinte não tem ganho de capital"_cp));
+  EXPECT_EQ(gains.conversion.nothing, "Esse contribuinte não tem ganho de capital"_cp);
   EXPECT_TRUE(rows_of(gains.rows, 2).empty());
   const Converted rural = convert_text(text, ImportMode::rural);
-  EXPECT_EQ(rural.conversion.nothing, std::string("Esse contribuinte não tem Atividade Rural"_cp));
+  EXPECT_EQ(rural.conversion.nothing, "Esse contribuinte não tem Atividade Rural"_cp);
 
   TaxpayerRows before;
   before[9] = {row_bytes(9, {{"NOMECONTR", "NOME ANTIGO"}, {"RECIBOANT", "111111111111"}})};

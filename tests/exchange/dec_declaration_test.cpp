@@ -327,15 +327,17 @@ TEST(DecRecord, EveryStoredFieldArrivesInItsTable) {
       {"flag", std::string("1")}, {"person_cpf", std::string(kCpf)}};
   for (int year : {2014, 2015}) {
     for (const RecordLayout& layout : declaration_layouts()) {
-      if (layout.skipped || (layout.years != Years::both && (layout.years == Years::y2015) != (year == 2015)))
-        continue;
+      const bool of_year =
+          layout.years == Years::both || (layout.years == Years::y2015) == (year == 2015);
+      if (layout.skipped || !of_year) continue;
       testing::Values values;
       std::vector<Expect> expected;
       int amount = 0;
       for (const Field& f : layout.fields) {
         if (find_field(layout, f.name, year) != &f) continue;
         if (!f.stored()) {
-          auto word = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == f.name; });
+          auto word = std::find_if(words.begin(), words.end(),
+                                   [&](const auto& w) { return w.first == f.name; });
           if (word != words.end()) values.emplace_back(f.name, word->second);
           continue;
         }
@@ -348,7 +350,10 @@ TEST(DecRecord, EveryStoredFieldArrivesInItsTable) {
             expected.push_back({std::string(f.name), Decimal(amount) + "0.25"_dec});
             break;
           case Reading::number: {
-            const Decimal n = f.name == "CODIDEPEN" ? Decimal(3) : f.decimals ? "2.5"_dec : Decimal(2);
+            // Relation 3 is outside the age rule.
+            const Decimal n = f.name == "CODIDEPEN" ? Decimal(3)
+                              : f.decimals          ? "2.5"_dec
+                                                    : Decimal(2);
             values.emplace_back(f.name, n);
             expected.push_back({std::string(f.name), n});
             break;

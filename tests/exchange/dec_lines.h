@@ -49,8 +49,8 @@ inline std::string cents(std::string_view value) {
 
 // The header of a declaration file of `year` ("ESPL", "SAID" or another kind in 1-4).
 inline std::string header(int year, std::string_view kind = "IRPF") {
-  return line(kind, {{9, std::to_string(year)}, {17, "0000"}, {165, "1234567890"},
-                     {204, "0987654321"}});
+  return line(kind,
+              {{9, std::to_string(year)}, {17, "0000"}, {165, "1234567890"}, {204, "0987654321"}});
 }
 
 inline std::string identification(std::initializer_list<Put> puts = {}) {
@@ -103,7 +103,8 @@ struct Operator {
 inline TaxpayerRows after(const TaxpayerRows& before, const Conversion& c) {
   TaxpayerRows out = before;
   for (int n = 1; n <= store::kDeclarationTables; ++n)
-    if (c.tables[static_cast<std::size_t>(n)]) out[static_cast<std::size_t>(n)] = *c.tables[static_cast<std::size_t>(n)];
+    if (c.tables[static_cast<std::size_t>(n)])
+      out[static_cast<std::size_t>(n)] = *c.tables[static_cast<std::size_t>(n)];
   return out;
 }
 
@@ -129,8 +130,8 @@ inline void expect_fields(const ImportRow& row, const std::vector<Expect>& expec
     if (auto* text = std::get_if<std::string>(&e.value))
       EXPECT_EQ(row.text(e.field), *text) << where << " " << e.field;
     else if (auto* number = std::get_if<Decimal>(&e.value))
-      EXPECT_EQ(row.number(e.field), *number) << where << " " << e.field << " is "
-                                              << row.number(e.field).str();
+      EXPECT_EQ(row.number(e.field), *number)
+          << where << " " << e.field << " is " << row.number(e.field).str();
     else
       EXPECT_EQ(row.date(e.field), std::get<Date>(e.value)) << where << " " << e.field;
   }
