@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/decimal.h"
+#include "base/text.h"
 #include "exchange/dec_import_state.h"
 
 namespace kx::exchange::dec {
@@ -41,6 +43,14 @@ void convert_alimony(State& s, DeclarationSteps& steps);     // 35 and the payme
 void convert_heirs(State& s);                                // 58, 59
 void convert_assets(State& s);                               // 27
 void convert_debts(State& s);                                // 28
+
+// The integer part of a number read or stored.
+inline int whole(Decimal value) { return static_cast<int>(value.to_int()); }
+
+// The field of `month` (1..12) of a monthly family: "I1_4" and 3 give "I1_403".
+inline std::string month_field(std::string_view prefix, int month) {
+  return std::string(prefix) + text::strzero(month, 2);
+}
 
 // Whether the file has a record of any of `types`.
 bool any_of(const State& s, std::initializer_list<std::string_view> types);

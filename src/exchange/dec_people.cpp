@@ -17,12 +17,6 @@ constexpr int kHeirCode = 100;
 
 std::string str(std::string_view text) { return std::string(text); }
 
-int whole(Decimal value) { return static_cast<int>(value.to_int()); }
-
-std::string month_field(std::string_view prefix, int month) {
-  return str(prefix) + text::strzero(month, 2);
-}
-
 // The lines of a message as one notice.
 std::string one_line(const std::vector<std::string>& lines) {
   std::string out;
@@ -61,8 +55,9 @@ void monthly_deduction(State& s, const DeclarationSteps& steps) {
   }
 }
 
-// "123.45678.90-1" and four blanks.
+// "123.45678.90-1" and four blanks; blank stays blank.
 std::string nit_form(std::string_view nit) {
+  if (text::trim(nit).empty()) return {};
   std::string d = text::pad_right(text::trim(nit), 11);
   return d.substr(0, 3) + "." + d.substr(3, 5) + "." + d.substr(8, 2) + "-" + d.substr(10, 1) +
          "    ";

@@ -23,10 +23,6 @@ constexpr MonthlyKind kMonthlyKinds[] = {
     {tax_paid, "Receita Federal", "I"},
 };
 
-std::string month_field(std::string_view prefix, int month) {
-  return std::string(prefix) + text::strzero(month, 2);
-}
-
 // One row per kind with a month above 0: the year's total and each such month.
 void add_monthly_rows(State& s, const MonthlyTable& table, const std::string* dependant_cpf) {
   for (const MonthlyKind& kind : kMonthlyKinds) {
