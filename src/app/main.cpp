@@ -19,6 +19,7 @@ constexpr Verb kVerbs[] = {
     {"reftab", kx::app::verb_reftab},   {"list", kx::app::verb_list},
     {"keys", kx::app::verb_keys},
     {"check", kx::app::verb_check},     {"export", kx::app::verb_export},
+    {"import", kx::app::verb_import},
 };
 
 const Verb* find_verb(std::string_view name) {

@@ -31,6 +31,8 @@ int verb_list(const Args& args);
 int verb_check(const Args& args);
 // kaprix export --folder DIR [--to DATA_FOLDER] [--force] CPF...|--all
 int verb_export(const Args& args);
+// kaprix import --folder DIR [--mode whole|gains|receipts|rural|draft] [--retifica] FILE|FOLDER...
+int verb_import(const Args& args);
 // kaprix keys: the terminal's keys, named as the program reads them
 int verb_keys(const Args& args);
 

@@ -52,18 +52,23 @@ void convert_summary_records(State& s) {
 
 }  // namespace
 
+ImportRow& main_record(State& s) {
+  const bool made = s.rows(1).empty();
+  ImportRow& summary = s.summary();
+  if (made) {
+    summary.set("INDALERTA", Decimal(10));
+    summary.set("SO_REC", false);
+  }
+  return summary;
+}
+
 bool any_of(const State& s, std::initializer_list<std::string_view> types) {
   return std::any_of(types.begin(), types.end(), [&](std::string_view t) { return s.any(t); });
 }
 
 void convert_declaration(State& s) {
   s.current = &s.file.identification();
-  const bool new_summary = s.rows(1).empty();
-  ImportRow& summary = s.summary();
-  if (new_summary) {
-    summary.set("INDALERTA", Decimal(10));
-    summary.set("SO_REC", false);
-  }
+  ImportRow& summary = main_record(s);
   if (s.file.kind == "ESPL") set_final_and_departure(summary, true, false);
   if (s.file.kind == "SAID") set_final_and_departure(summary, false, true);
   if (std::any_of(std::begin(kSourceTypes), std::end(kSourceTypes),

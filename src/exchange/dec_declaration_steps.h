@@ -29,6 +29,9 @@ struct DeclarationSteps {
   std::vector<std::pair<std::size_t, int>> alimony_links;
 };
 
+// The main record (table 1); a new one gets INDALERTA 10 and SO_REC false.
+ImportRow& main_record(State& s);
+
 // A paying-sources row (table 2) of kind `kind` with the record's stored fields.
 ImportRow& add_source(State& s, const Record& record, std::string_view kind);
 // The holder's kind "J" for "T" at the record's `kind`, else a dependant's "D" with I1_8.

@@ -11,6 +11,7 @@
 
 #include "exchange/dec_import_state.h"
 #include "exchange/dec_step_notes.h"
+#include "ui/identifiers.h"
 
 namespace kx::exchange::dec {
 namespace {
@@ -274,7 +275,7 @@ class Gains {
     ImportRow* row = sale_numbered(whole(r, "item"));
     if (!row) return;
     const std::string list = row->text("CPFNOME") +
-                             std::string(text::trim(r.text("buyer_cpf"))) + "," +
+                             std::string(text::trim(ui::CONTAPONTO(r.text("buyer_cpf")))) + "," +
                              std::string(text::trim(r.text("buyer_name"))) + ",";
     row->set("CPFNOME", list);
     if (row->text("CPFNOME").size() < list.size())

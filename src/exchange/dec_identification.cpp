@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "exchange/dec_import_state.h"
+#include "exchange/dec_declaration_steps.h"
 
 namespace kx::exchange::dec {
 namespace {
@@ -62,7 +62,7 @@ void convert_identification(State& s) {
   registry.set("IMPRE", " ");
   registry.set("ORDEM", Decimal(0));
   if (registry.number("ESTATUS").is_zero()) registry.set("ESTATUS", Decimal(1));
-  if (s.year == 2015 && record.has("kind")) set_declaration_kind(s.summary(), record.text("kind"));
+  if (s.year == 2015 && record.has("kind")) set_declaration_kind(main_record(s), record.text("kind"));
 }
 
 void convert_receipts(State& s) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,15 +41,31 @@ struct FolderScan {
 FolderScan scan_folder(const std::string& folder, exchange::dec::ImportMode mode,
                        const std::function<void(const std::string&)>& progress = {});
 
+// One file (`path`, named `name` in its folder) read as the scan reads it, from its first lines:
+// nullopt when it is not a file of 2014 or 2015; `cpf` empty when its key does not match its
+// year or its second line (third of a draft) is not record 16. Throws os::Error when the file
+// cannot be read.
+std::optional<FoundFile> scan_file(const std::string& path, const std::string& name,
+                                   exchange::dec::ImportMode mode);
+
 enum class ImportOutcome { converted, existing, not_converted, refused };
 
 struct ImportResult {
   ImportOutcome outcome = ImportOutcome::refused;
   std::string cpf;
   std::string name;                  // CP850
-  std::string reason;                // CP850: why not converted or refused
+  std::string reason;                // CP850: why not converted or refused, lines split by '\n'
   std::vector<std::string> notices;  // CP850
 };
+
+// What the conversion looks up in the program folder (ARQDEF): OCUPACAO by CDPRO (table 58),
+// DESCRAT by CODAT (table 59) and the dollar rate of the shared settings; missing tables look
+// up nothing.
+struct ImportLookups {
+  std::map<std::string, std::string> occupations, natures;
+  Decimal dollar;
+};
+ImportLookups read_lookups(store::Access& a);
 
 struct ImportOptions {
   exchange::dec::ImportMode mode = exchange::dec::ImportMode::whole;
@@ -56,6 +74,8 @@ struct ImportOptions {
   // Modes 2 and 3: the other work folders searched for a CPF not in the folder (BUSCA_OUTRO);
   // the folder (a file-system path) where it was found, or nullopt.
   std::function<std::optional<std::string>(const std::string& cpf)> other_folder;
+  // Read once for a run of imports; read_lookups() for each file when null.
+  std::shared_ptr<const ImportLookups> lookups;
 };
 
 // FAZCONV: converts the file `path` into the work folder `folder` (file-system paths) and
