@@ -136,10 +136,12 @@ std::optional<std::string> destination_of_unknown(const dec::DecFile& file,
       const std::vector<std::string> question = {
           cp("O contribuinte não foi localizado em nenhum das pastas "),
           cp("indicadas. Cria assim mesmo com um cadastro incompleto?   ")};
-      if (file.year == 2015) {
-        if (auto other = elsewhere()) return other;
-        if (options.ask && options.ask(question)) return folder;
+      if (file.year == 2014) {
+        r.reason = cp("O contribuinte não foi localizado na pasta.");
+        return std::nullopt;
       }
+      if (auto other = elsewhere()) return other;
+      if (options.ask && options.ask(question)) return folder;
       r.reason = lines(question);
       return std::nullopt;
     }
