@@ -11,8 +11,6 @@ namespace {
 // Asset codes whose current value a 2014 file gives as 0.01.
 bool token_value_code(int code) { return (code >= 41 && code <= 50) || (code >= 61 && code <= 79); }
 
-int whole(Decimal value) { return static_cast<int>(value.to_int()); }
-
 // The row for the `index`-th record (from 0) of table `n`: the taxpayer's row at that place
 // when rewriting in place, else a new one.
 ImportRow& row_for(State& s, int n, bool in_place, std::size_t index) {

@@ -4,6 +4,7 @@
 
 #include "base/cp850.h"
 #include "exchange/dec_import_state.h"
+#include "ui/text_helpers.h"
 
 namespace kx::exchange::dec {
 namespace {
@@ -31,13 +32,15 @@ void convert_only(State& s, void (*step)(State&), std::initializer_list<std::str
 }  // namespace
 
 std::variant<Conversion, Refusal> convert(const DecFile& file, ImportMode mode,
-                                          const TaxpayerRows& rows, const ConversionContext& context) {
+                                          const TaxpayerRows& rows,
+                                          const ConversionContext& context) {
   State s(file, mode, rows, context);
   s.current = &file.identification();
   s.cpf = file.identification().text("CPF");
   s.year = file.year;
   try {
-    if (mode != ImportMode::receipts) s.registry().set("NOMECONTR", file.identification().text("NOMECONTR"));
+    if (mode != ImportMode::receipts)
+      s.registry().set("NOMECONTR", ui::AJUS_CAR(file.identification().text("NOMECONTR")));
     switch (mode) {
       case ImportMode::whole:
       case ImportMode::draft:
@@ -55,10 +58,10 @@ std::variant<Conversion, Refusal> convert(const DecFile& file, ImportMode mode,
         break;
     }
   } catch (const ValueTooWide& e) {
-    return Refusal{s.current ? s.current->line() : 0,
-                   s.current ? std::string(s.current->type()) : std::string(),
-                   std::string("o valor "_cp) + e.value() + std::string(" não cabe no campo "_cp) +
-                       e.field()};
+    return Refusal{
+        s.current ? s.current->line() : 0,
+        s.current ? std::string(s.current->type()) : std::string(),
+        std::string("o valor "_cp) + e.value() + std::string(" não cabe no campo "_cp) + e.field()};
   }
   return s.result();
 }

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/decimal.h"
+#include "base/text.h"
 #include "exchange/dec_import_state.h"
 
 namespace kx::exchange::dec {
@@ -20,17 +22,14 @@ inline constexpr std::size_t kMonthlyColumns = 6;
 using MonthlyTable = std::array<std::array<Decimal, kMonthlyColumns>, 14>;
 
 struct DeclarationSteps {
-  bool monthly = false;     // the file had records 22
-  MonthlyTable holder{};    // the holder's monthly values
-  std::vector<int> kept;       // NRODEPEN of the dependants kept, in file order
-  std::vector<int> left_out;   // the numbers of the dependants the age rule left out
-  std::vector<int> alimony;    // the numbers of the alimony recipients (records 35)
+  bool monthly = false;       // the file had records 22
+  MonthlyTable holder{};      // the holder's monthly values
+  std::vector<int> kept;      // NRODEPEN of the dependants kept, in file order
+  std::vector<int> left_out;  // the numbers of the dependants the age rule left out
+  std::vector<int> alimony;   // the numbers of the alimony recipients (records 35)
   // Payments linked to an alimony recipient: the row in table 6 and the recipient's number.
   std::vector<std::pair<std::size_t, int>> alimony_links;
 };
-
-// The main record (table 1); a new one gets INDALERTA 10 and SO_REC false.
-ImportRow& main_record(State& s);
 
 // A paying-sources row (table 2) of kind `kind` with the record's stored fields.
 ImportRow& add_source(State& s, const Record& record, std::string_view kind);
@@ -44,6 +43,14 @@ void convert_alimony(State& s, DeclarationSteps& steps);     // 35 and the payme
 void convert_heirs(State& s);                                // 58, 59
 void convert_assets(State& s);                               // 27
 void convert_debts(State& s);                                // 28
+
+// The integer part of a number read or stored.
+inline int whole(Decimal value) { return static_cast<int>(value.to_int()); }
+
+// The field of `month` (1..12) of a monthly family: "I1_4" and 3 give "I1_403".
+inline std::string month_field(std::string_view prefix, int month) {
+  return std::string(prefix) + text::strzero(month, 2);
+}
 
 // Whether the file has a record of any of `types`.
 bool any_of(const State& s, std::initializer_list<std::string_view> types);

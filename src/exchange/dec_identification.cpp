@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "exchange/dec_declaration_steps.h"
+#include "exchange/dec_import_state.h"
 
 namespace kx::exchange::dec {
 namespace {
@@ -43,8 +43,13 @@ void convert_identification(State& s) {
   s.current = &record;
   ImportRow& registry = s.registry();
   registry.carry(record);
+  const bool abroad = record.text("abroad") == "S";
+  registry.set("EXTERIOR", abroad ? "S" : "N");
+  registry.set("EBRASIL", abroad ? "N" : "S");
+  registry.set("USAPADRAO", record.text("model_option"));
   normalise_phones(registry);
-  registry.set("OCUPACAO", s.context.occupation ? s.context.occupation(registry.text("CDPRO")) : "");
+  registry.set("OCUPACAO",
+               s.context.occupation ? s.context.occupation(registry.text("CDPRO")) : "");
   registry.set("DESCRAT", s.context.nature ? s.context.nature(registry.text("CODAT")) : "");
   registry.set("TEMRURAL", "N");
   if (s.year == 2014) {
@@ -57,12 +62,12 @@ void convert_identification(State& s) {
     registry.set("RECIBOANT", s.file.receipt);
   } else {
     registry.set("RECIBOATU", s.file.receipt);
-    if (!s.file.draft || !record.has("RECIBOANT")) registry.set("RECIBOANT", s.file.receipt_before);
+    registry.set("RECIBOANT", s.file.draft ? record.text("receipt_before") : s.file.receipt_before);
   }
   registry.set("IMPRE", " ");
   registry.set("ORDEM", Decimal(0));
   if (registry.number("ESTATUS").is_zero()) registry.set("ESTATUS", Decimal(1));
-  if (s.year == 2015 && record.has("kind")) set_declaration_kind(main_record(s), record.text("kind"));
+  if (s.year == 2015 && record.has("kind")) set_declaration_kind(s.summary(), record.text("kind"));
 }
 
 void convert_receipts(State& s) {

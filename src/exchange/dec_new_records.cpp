@@ -18,12 +18,22 @@ struct SourceRecord {
   std::string_view name = {};
 };
 constexpr SourceRecord kSourceRecords[] = {
-    {"82", "I1_23"}, {"83", "I1_24"}, {"84", "I1_25"},
+    {"82", "I1_23"},
+    {"83", "I1_24"},
+    {"84", "I1_25"},
     {"85", "I1_26", "Dissolucao sociedade conjugal"},
     {"86", "I1_27", "Ganho na Bolsa menos 20 mil no mes"},
     {"87", "I1_28", "Ganho em Ouro menos 20 mil no mes"},
-    {"88", "I1_17"}, {"89", "I1_16"}, {"92", "I1_29"}, {"93", "I1_30"}, {"94", "I1_31"},
-    {"95", "I1_32"}, {"96", "I1_33"}, {"97", ""},      {"98", "I1_37"}, {"99", "I1_38"},
+    {"88", "I1_17"},
+    {"89", "I1_16"},
+    {"92", "I1_29"},
+    {"93", "I1_30"},
+    {"94", "I1_31"},
+    {"95", "I1_32"},
+    {"96", "I1_33"},
+    {"97", ""},
+    {"98", "I1_37"},
+    {"99", "I1_38"},
 };
 
 constexpr int kChildFundCode = 39;

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "exchange/dec_declaration_steps.h"
 #include "ui/identifiers.h"
+#include "ui/text_helpers.h"
 
 namespace kx::exchange::dec {
 namespace {
@@ -15,12 +16,6 @@ const Decimal kEducationLimit = "3375.83"_dec;
 constexpr int kHeirCode = 100;
 
 std::string str(std::string_view text) { return std::string(text); }
-
-int whole(Decimal value) { return static_cast<int>(value.to_int()); }
-
-std::string month_field(std::string_view prefix, int month) {
-  return str(prefix) + text::strzero(month, 2);
-}
 
 // The lines of a message as one notice.
 std::string one_line(const std::vector<std::string>& lines) {
@@ -36,7 +31,8 @@ std::string one_line(const std::vector<std::string>& lines) {
 
 // Whether the age rule leaves the dependant of record 25 out (asking when it is a question).
 bool left_out(State& s, const Record& r) {
-  auto rule = age_rule(whole(r.number("CODIDEPEN")), r.date("DATADEPEN"), r.text("NOMEDEPEN"));
+  auto rule = age_rule(whole(r.number("CODIDEPEN")), r.date("DATADEPEN"),
+                       ui::AJUS_CAR(r.text("NOMEDEPEN")));
   if (!rule) return false;
   if (rule->question) return s.context.ask && s.context.ask(rule->lines);
   s.notices.push_back(one_line(rule->lines));
@@ -50,7 +46,8 @@ void monthly_deduction(State& s, const DeclarationSteps& steps) {
   auto own = std::find_if(rows.begin(), rows.end(),
                           [](const ImportRow& row) { return row.text("CPFDEPEN").empty(); });
   ImportRow& row = own != rows.end() ? *own : s.add(12);
-  const Decimal dependants = kDeductionPerDependant * Decimal(static_cast<int64_t>(steps.kept.size()));
+  const Decimal dependants =
+      kDeductionPerDependant * Decimal(static_cast<int64_t>(steps.kept.size()));
   for (int m = 1; m <= 12; ++m) {
     const auto& month = steps.holder[static_cast<std::size_t>(m)];
     if (month[persons] + month[abroad] > Decimal(0))
@@ -58,8 +55,9 @@ void monthly_deduction(State& s, const DeclarationSteps& steps) {
   }
 }
 
-// "123.45678.90-1" and four blanks.
+// "123.45678.90-1" and four blanks; blank stays blank.
 std::string nit_form(std::string_view nit) {
+  if (text::trim(nit).empty()) return {};
   std::string d = text::pad_right(text::trim(nit), 11);
   return d.substr(0, 3) + "." + d.substr(3, 5) + "." + d.substr(8, 2) + "-" + d.substr(10, 1) +
          "    ";
@@ -92,11 +90,11 @@ std::optional<AgeRule> age_rule(int code, Date born, std::string_view name) {
   if (born.empty()) return std::nullopt;
   const std::string padded = text::pad_right(name, 41);
   if ((code == 21 || code == 24) && born.year() < 1992) {
-    return AgeRule{{"Dependente:  " + padded,
-                    str("O dependente completou 22 anos. A menos que ele seja  "_cp),
-                    str("incapacitado física ou mentalmente não pode permanecer"_cp),
-                    str("mais como dependente. Retira-o da relação?        "_cp)},
-                   true};
+    return AgeRule{
+        {"Dependente:  " + padded, str("O dependente completou 22 anos. A menos que ele seja  "_cp),
+         str("incapacitado física ou mentalmente não pode permanecer"_cp),
+         str("mais como dependente. Retira-o da relação?        "_cp)},
+        true};
   }
   if (code == 41 && born.year() < 1992) {
     return AgeRule{{"Dependente:" + padded.substr(0, 37),
@@ -115,7 +113,8 @@ std::optional<AgeRule> age_rule(int code, Date born, std::string_view name) {
 
 void convert_dependants(State& s, DeclarationSteps& steps) {
   if (any_of(s, {"25", "35"})) {
-    s.remove_if(3, [](const ImportRow& row) { return whole(row.number("CODIDEPEN")) != kHeirCode; });
+    s.remove_if(3,
+                [](const ImportRow& row) { return whole(row.number("CODIDEPEN")) != kHeirCode; });
   }
   s.each("25", [&](const Record& r) {
     const int number = whole(r.number("NRODEPEN"));
@@ -183,8 +182,9 @@ void convert_alimony(State& s, DeclarationSteps& steps) {
       payment.set("I6_6", Decimal(static_cast<int64_t>(steps.kept.size()) +
                                   (found - steps.alimony.begin()) + 1));
     } else {
-      notice_unlinked(s, payment, str(", de alimentando que não consta da declaração "_cp) +
-                                      std::to_string(number));
+      notice_unlinked(
+          s, payment,
+          str(", de alimentando que não consta da declaração "_cp) + std::to_string(number));
     }
   }
 }

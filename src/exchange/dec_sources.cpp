@@ -18,16 +18,10 @@ struct MonthlyKind {
   std::string_view letter;       // I1_1
 };
 constexpr MonthlyKind kMonthlyKinds[] = {
-    {persons, "Diversas fontes pagadoras", "F"},
-    {abroad, "Rendimentos do Exterior", "E"},
-    {cash_book, "Despesas livro caixa", "L"},
-    {social_security, "INSS", "P"},
+    {persons, "Diversas fontes pagadoras", "F"}, {abroad, "Rendimentos do Exterior", "E"},
+    {cash_book, "Despesas livro caixa", "L"},    {social_security, "INSS", "P"},
     {tax_paid, "Receita Federal", "I"},
 };
-
-std::string month_field(std::string_view prefix, int month) {
-  return std::string(prefix) + text::strzero(month, 2);
-}
 
 // One row per kind with a month above 0: the year's total and each such month.
 void add_monthly_rows(State& s, const MonthlyTable& table, const std::string* dependant_cpf) {
@@ -42,7 +36,8 @@ void add_monthly_rows(State& s, const MonthlyTable& table, const std::string* de
     row.set("I1_11", dependant_cpf ? "N" : "S");
     row.set("I1_1", kind.letter);
     for (int m = 1; m <= 12; ++m)
-      if (table[m][kind.column] > Decimal(0)) row.set(month_field("I1_4", m), table[m][kind.column]);
+      if (table[m][kind.column] > Decimal(0))
+        row.set(month_field("I1_4", m), table[m][kind.column]);
   }
 }
 
