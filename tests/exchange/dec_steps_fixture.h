@@ -13,9 +13,12 @@
 #include <variant>
 #include <vector>
 
+#include "base/text.h"
+#include "dec_writer.h"
 #include "exchange/dec_conversion.h"
 #include "exchange/dec_import_state.h"
 #include "exchange/dec_reader.h"
+#include "store/layout.h"
 
 namespace kx::exchange::dec::testing {
 
@@ -79,8 +82,10 @@ struct Imported {
   Conversion conversion;
   TaxpayerRows after;  // every table: the rows afterwards (the old ones when left alone)
 
-  std::vector<ImportRow> rows(int table, const std::function<bool(const ImportRow&)>& which =
-                                             [](const ImportRow&) { return true; }) const {
+  std::vector<ImportRow> rows(
+      int table, const std::function<bool(const ImportRow&)>& which = [](const ImportRow&) {
+        return true;
+      }) const {
     std::vector<ImportRow> out;
     for (const std::string& bytes : after[static_cast<std::size_t>(table)]) {
       ImportRow row(table, bytes);
@@ -122,6 +127,88 @@ inline Refusal refused(const std::string& bytes, ImportMode mode) {
   if (auto* refusal = std::get_if<Refusal>(&result)) return *refusal;
   ADD_FAILURE() << "converted";
   return {};
+}
+
+// A record whose every stored field read in its year holds a value of its own, written by the
+// writer from the layout table, for the round trip of the fields the conversion carries.
+struct Carried {
+  std::string type;
+  int year = 2015;
+  Values values;
+  std::string line;
+};
+
+inline bool read_in(const Field& field, int year) {
+  return field.years == Years::both || (field.years == Years::y2014) == (year == 2014);
+}
+
+// `extra` values (the item number, ...) are written after the stored ones.
+inline Carried every_stored_field(std::string_view type, int year, const Values& extra = {}) {
+  Carried c{std::string(type), year, {}, {}};
+  int i = 0;
+  for (const Field& f : find_layout(type)->fields) {
+    if (!f.stored() || !read_in(f, year)) continue;
+    ++i;
+    switch (f.reading) {
+      case Reading::date:
+        c.values.emplace_back(f.name, *Date::from_ymd(2001, 1 + i % 12, 1 + i % 28));
+        break;
+      case Reading::flag:
+        c.values.emplace_back(f.name, std::string(f.then));
+        break;
+      case Reading::amount:
+        c.values.emplace_back(f.name, Decimal::raw(10000 + i, 2));
+        break;
+      case Reading::signed_amount:
+        c.values.emplace_back(f.name, Decimal::raw(-10000 - i, 2));
+        break;
+      case Reading::number:
+        c.values.emplace_back(f.name, Decimal::raw(i % 9 + 1, f.decimals));
+        break;
+      default:
+        c.values.emplace_back(
+            f.name, ("V" + std::to_string(i)).substr(0, static_cast<std::size_t>(f.width())));
+    }
+  }
+  c.values.insert(c.values.end(), extra.begin(), extra.end());
+  c.line = record_line(type, c.values, year);
+  return c;
+}
+
+// Every stored field of the record that goes to `row`'s table holds what the record holds:
+// texts as their bytes read (cut to the field), numbers rounded to the field's decimals.
+inline void expect_carried(const Carried& c, const ImportRow& row) {
+  const RecordLayout& layout = *find_layout(c.type);
+  int checked = 0;
+  for (const Field& f : layout.fields) {
+    if (!f.stored() || !read_in(f, c.year) || layout.table != row.table()) continue;
+    SCOPED_TRACE(c.type + " " + std::string(f.name) + " of " + std::to_string(c.year));
+    const dbf::Field& target = *store::declaration_layout(row.table()).find(f.name);
+    const auto value = std::find_if(c.values.begin(), c.values.end(), [&](const auto& v) {
+                         return v.first == f.name;
+                       })->second;
+    ++checked;
+    switch (f.reading) {
+      case Reading::date:
+        EXPECT_EQ(row.date(f.name), std::get<Date>(value));
+        break;
+      case Reading::flag:
+        EXPECT_EQ(row.text(f.name), f.then);
+        break;
+      case Reading::amount:
+      case Reading::signed_amount:
+      case Reading::number:
+        EXPECT_EQ(row.number(f.name), std::get<Decimal>(value).round(target.decimals));
+        break;
+      default: {
+        std::string bytes(text::trim(c.line.substr(static_cast<std::size_t>(f.from - 1),
+                                                   static_cast<std::size_t>(f.width()))));
+        bytes = std::string(text::rtrim(bytes.substr(0, static_cast<std::size_t>(target.width))));
+        EXPECT_EQ(row.text(f.name), bytes);
+      }
+    }
+  }
+  EXPECT_GT(checked, 0) << c.type;
 }
 
 }  // namespace kx::exchange::dec::testing
