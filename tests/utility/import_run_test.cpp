@@ -150,6 +150,45 @@ TEST_F(ImportFileTest, ImportingTwiceEqualsImportingOnce) {
   EXPECT_EQ(picture("A", kBeto), beto);
 }
 
+// Files with every record of their kind, in each mode, over a taxpayer made by a whole 2015
+// file: the second import leaves what the first left.
+TEST_F(ImportFileTest, EveryModeImportedTwiceEqualsOnce) {
+  // The fuzz target's seeds: a byte that chooses the mode, then the file.
+  const auto seed = [&](const std::string& name) {
+    std::ifstream in(std::string(KX_SOURCE_DIR) + "/fuzz/corpus/dec/" + name, std::ios::binary);
+    return put(name + ".DEC", std::string(std::istreambuf_iterator<char>(in), {}).substr(1));
+  };
+  const std::string cpf = "12345678909";
+  struct Case {
+    std::string file;
+    ImportMode mode;
+    ImportOutcome first;
+  };
+  const std::vector<Case> cases = {
+      {"every_record_2015", ImportMode::whole, ImportOutcome::converted},
+      {"every_record_2014", ImportMode::whole, ImportOutcome::existing},
+      {"gains", ImportMode::gains, ImportOutcome::converted},
+      {"rural", ImportMode::rural, ImportOutcome::converted},
+      {"receipts", ImportMode::receipts, ImportOutcome::converted},
+      {"draft", ImportMode::draft, ImportOutcome::converted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove_all(folder("A"));
+    const ImportResult made = import(seed("every_record_2015"));
+    ASSERT_EQ(made.outcome, ImportOutcome::converted) << made.reason;
+    ImportOptions options;
+    options.mode = c.mode;
+    const ImportResult first = import(seed(c.file), options);
+    EXPECT_EQ(first.outcome, c.first) << first.reason;
+    const auto once = picture("A", cpf);
+    const ImportResult second = import(seed(c.file), options);
+    EXPECT_EQ(second.outcome, c.first) << second.reason;
+    EXPECT_EQ(picture("A", cpf), once);
+    EXPECT_EQ(second.notices, first.notices);
+  }
+}
+
 // Nothing is written when the file is refused, when a 2014 file names a taxpayer already in the
 // folder (whole and gains), or when the declaration is open on a terminal.
 TEST_F(ImportFileTest, AFileNotConvertedLeavesEveryTableAsItWas) {

@@ -2,6 +2,7 @@
 // start has rolled the journal forward, the taxpayer holds the old declaration or the new one,
 // never a mix; the other taxpayer is untouched and every table checks clean.
 #include <filesystem>
+#include <fstream>
 
 #include "../../declaration/stress/killed_at.h"
 #include "../import_fixture.h"
@@ -9,7 +10,8 @@
 namespace kx::utility::testing {
 namespace {
 
-const std::string kAna = "11144477735", kBeto = "52998224725";
+// The taxpayer of the fuzz target's seed with every record of 2015.
+const std::string kAna = "12345678909", kBeto = "52998224725";
 
 class ImportKilledTest : public ImportTest {
  protected:
@@ -28,11 +30,10 @@ class ImportKilledTest : public ImportTest {
 };
 
 TEST_F(ImportKilledTest, LeavesTheOldDeclarationOrTheNew) {
-  const std::string path = put(
-      "ana.DEC", declaration(2015, kAna, "ANA NOVA",
-                             {source("11222333000181", "EMPRESA UM", "150000"),
-                              source("11444777000161", "EMPRESA DOIS", "2500"),
-                              source("11222333000181", "EMPRESA TRES", "100")}));
+  std::ifstream seed(std::string(KX_SOURCE_DIR) + "/fuzz/corpus/dec/every_record_2015",
+                     std::ios::binary);
+  const std::string path =  // the seed's first byte chooses the fuzz target's mode
+      put("ana.DEC", std::string(std::istreambuf_iterator<char>(seed), {}).substr(1));
   const auto old = picture("A", kAna), beto = picture("A", kBeto);
   restart("Novo");
   ASSERT_EQ(import(path, {}, "Novo").outcome, ImportOutcome::converted);
@@ -59,9 +60,9 @@ TEST_F(ImportKilledTest, LeavesTheOldDeclarationOrTheNew) {
     EXPECT_EQ(picture("A", kBeto), beto);
     for (int n = 1; n <= store::kDeclarationTables; ++n) EXPECT_TRUE(open("A", n).check().empty()) << n;
     if (done) break;
-    ASSERT_LT(k, 300);
+    ASSERT_LT(k, 2000);
   }
-  EXPECT_GT(k, 5);  // the journal, the rows of several tables, the journal's removal
+  EXPECT_GT(k, 20);  // the journal, the rows of many tables, the journal's removal
 }
 
 }  // namespace
