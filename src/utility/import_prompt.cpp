@@ -133,7 +133,8 @@ std::optional<ImportFolders> PEGAOSDIR(entry::Session& s, int item, const Import
   if (!chosen) return std::nullopt;
   const std::string_view remembered = uses_dirprov(item) ? "DIRPROV" : "ROTAREANT";
   (uses_dirprov(item) ? g.DIRPROV : g.ROTAREANT) = chosen->source;
-  if (hooks.store_settings) hooks.store_settings({remembered, "ROTADOANO", "DIRINST"});
+  if (hooks.store_settings)
+    hooks.store_settings({{remembered, chosen->source}, {"ROTADOANO", g.ROTADOANO}, {"DIRINST", g.DIRINST}});
   return chosen;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "entry/session.h"
@@ -29,8 +30,9 @@ struct Importer {
 
 struct ImportHooks {
   Importer importer;
-  // Writes the named settings into the terminal's configuration record.
-  std::function<void(const std::vector<std::string_view>& fields)> store_settings;
+  // Writes settings (field and folder) into the terminal's configuration record.
+  std::function<void(const std::vector<std::pair<std::string_view, std::string>>& settings)>
+      store_settings;
 };
 
 // CONVERT: the dialog "Importacao de dados " with its menu bar, until "&Terminar " or "&Fim ".

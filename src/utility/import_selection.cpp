@@ -1,6 +1,7 @@
 // LEIA_DISCO: the folder scanned, the taxpayers found offered in list 56, the marked files
 // converted one by one with the counter window, the questions and the operator's Esc.
 #include <array>
+#include <memory>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -129,6 +130,8 @@ void count(ImportCounts& c, ImportOutcome outcome) {
 ImportOptions options_for(entry::Session& s, int item) {
   ImportOptions o;
   o.mode = import_mode(item);
+  store::Access a = s.access();
+  o.lookups = std::make_shared<const ImportLookups>(read_lookups(a));
   o.ask = [&s](const std::vector<std::string>& lines) { return s.messages.ask(lines); };
   // BUSCA_OUTRO: the folder where the CPF is found becomes the current one.
   o.other_folder = [&s](const std::string& cpf) -> std::optional<std::string> {

@@ -37,8 +37,9 @@ class ImportScreensTest : public ScreensTest {
       if (!question.empty()) answers.push_back(options.ask({question}));
       return r;
     };
-    hooks.store_settings = [this](const std::vector<std::string_view>& fields) {
-      stored.assign(fields.begin(), fields.end());
+    hooks.store_settings = [this](const std::vector<std::pair<std::string_view, std::string>>& settings) {
+      stored.clear();
+      for (const auto& [field, value] : settings) stored.push_back(std::string(field) + "=" + value);
     };
   }
 
@@ -151,7 +152,8 @@ TEST_F(ImportScreensTest, AcceptedFoldersAreStoredAndTheDestinationIsMadeCurrent
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_EQ(f.globals.ROTADOANO, target);
     EXPECT_EQ(f.globals.LOCARQ, target + "/");
-    EXPECT_EQ(stored, (std::vector<std::string>{c.remembered, "ROTADOANO", "DIRINST"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{std::string(c.remembered) + "=" + source,
+                                                "ROTADOANO=" + target, "DIRINST="}));
     EXPECT_TRUE(f.h.terminal.script_done());
   }
 }
