@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "import_fixture.h"
 #include "screens_fixture.h"
 #include "store/access.h"
 
@@ -294,6 +295,32 @@ TEST_F(ImportScreensTest, AConversionMarksTheImportAndListsTheDestinationFolder)
   }
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(selected_folder, target);
+  EXPECT_TRUE(f.h.terminal.script_done());
+}
+
+// The screens over the real scan and conversion: a new taxpayer's 2015 file is written, a 2014
+// file of a taxpayer already in the folder leaves it alone, a cut file is refused by name.
+TEST_F(ImportScreensTest, RealFilesAreScannedConvertedAndCounted) {
+  hooks.importer = {scan_folder, import_file};
+  const auto put = [this](const std::string& name, const std::string& bytes) {
+    std::ofstream(source + "/" + name, std::ios::binary) << bytes;
+  };
+  put("novo.DEC", declaration(2015, "39053344705", "CARLA DIAS",
+                              {utility::testing::source("11222333000181", "EMPRESA", "1234500")}));
+  put("ana.DBK", declaration(2014, kAna, "ANA SOUZA NOVA"));
+  std::string cut = declaration(2015, "86288366757", "DAVI REIS");
+  put("cortado.BAK", cut.substr(0, cut.size() - 4));
+  f.h.type("<Enter><Enter><Alt-=><Esc><Wait 10><Enter>");
+  const ImportCounts c = LEIA_DISCO(f.session, 3, hooks);
+  EXPECT_TRUE(seen("cortado.BAK"));
+  EXPECT_EQ(c.listed, 3);
+  EXPECT_EQ(c.converted, 1);
+  EXPECT_EQ(c.existing, 1);
+  EXPECT_EQ(c.not_converted, 1);
+  EXPECT_EQ(rows(9, "39053344705", "NOMECONTR", "CARLA DIAS"), 1);
+  EXPECT_EQ(rows(2, "39053344705", "I1_3", "11.222.333/0001-81"), 1);
+  EXPECT_EQ(rows(9, kAna, "NOMECONTR", "ANA SOUZA"), 1);
+  EXPECT_EQ(rows(9, "86288366757"), 0);
   EXPECT_TRUE(f.h.terminal.script_done());
 }
 
