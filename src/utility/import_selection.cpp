@@ -189,6 +189,8 @@ ImportCounts LEIA_DISCO(entry::Session& s, int item, const ImportHooks& hooks) {
   }
   if (!fill_list(s, scan)) return counts;
   declaration::marking_list(s, 56);
+  s.screen.fill({ui::kRows - 1, 0, ui::kRows - 1, ui::kCols - 1},
+                ui::Cell{' ', ui::standard_colour(s.colours.COR_ENCH_C)});  // the list's keys
   const std::vector<Marked> marked = marked_rows(s);
   counts.listed = rows_with_cpf(s);
   if (marked.empty()) {
@@ -206,6 +208,7 @@ ImportCounts LEIA_DISCO(entry::Session& s, int item, const ImportHooks& hooks) {
       ++counts.not_converted;
     } else {
       draw_frame(s, m);
+      MOSTRA_CONTAGEM(s, counts, false);
       s.windows.FECHAJAN(ui::Windows::kMessageWindow);
       store::Access a = s.access();
       const ImportResult r = hooks.importer.import(
