@@ -55,7 +55,7 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   ops.import_previous_year = [this] {
     utility::ImportHooks hooks;
     hooks.importer = {utility::scan_folder, utility::import_file};
-    hooks.store_settings = [this](const std::vector<std::pair<std::string_view, std::string>>& settings) {
+    hooks.store_settings = [this](const auto& settings) {
       store_settings(s_, kConfigTable, [&](dbf::Table& t) {
         for (const auto& [field, value] : settings) t.set_text(field, value);
       });

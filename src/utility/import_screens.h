@@ -69,8 +69,8 @@ void MOSTRA_CONTAGEM(entry::Session& s, const ImportCounts& counts, bool first);
 // Returns the counts; `converted` above 0 when something was written.
 ImportCounts LEIA_DISCO(entry::Session& s, int item, const ImportHooks& hooks);
 
-// AJUST_DIR: the destination becomes the selected row of the terminal's folder list, added when
-// it is not listed.
+// AJUST_DIR: a destination the terminal's folder list does not hold is added to it as the
+// selected folder.
 void AJUST_DIR(entry::Session& s, const std::string& destination);
 
 }  // namespace kx::utility

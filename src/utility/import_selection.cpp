@@ -100,8 +100,8 @@ void draw_frame(entry::Session& s, const Marked& m) {
 bool converted_as_amendment(entry::Session& s, const Marked& m) {
   const std::string word = m.origem.substr(0, 5);
   if (word != "Saida" && word != "Final") return true;
-  return s.messages.ask({"Essa foi uma declaracao " + word + ".",
-                         "Deseja converte-la para uma retificacao?"});
+  return s.messages.ask(
+      {"Essa foi uma declaracao " + word + ".", "Deseja converte-la para uma retificacao?"});
 }
 
 // What the operator is told of one file: why it was not converted, the notices.
@@ -218,7 +218,8 @@ ImportCounts LEIA_DISCO(entry::Session& s, int item, const ImportHooks& hooks) {
     }
     --counts.remaining;
     MOSTRA_CONTAGEM(s, counts, false);
-    if (s.op.escape_pressed() && s.messages.ask({std::string("Abandona a conversão dos dados? S/N"_cp)})) {
+    if (s.op.escape_pressed() &&
+        s.messages.ask({std::string("Abandona a conversão dos dados? S/N"_cp)})) {
       s.windows.FECHAJAN(kFrameWindow);
       s.windows.FECHAJAN(kCounterWindow);
       break;

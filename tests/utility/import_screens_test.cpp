@@ -38,10 +38,12 @@ class ImportScreensTest : public ScreensTest {
       if (!question.empty()) answers.push_back(options.ask({question}));
       return r;
     };
-    hooks.store_settings = [this](const std::vector<std::pair<std::string_view, std::string>>& settings) {
-      stored.clear();
-      for (const auto& [field, value] : settings) stored.push_back(std::string(field) + "=" + value);
-    };
+    hooks.store_settings =
+        [this](const std::vector<std::pair<std::string_view, std::string>>& settings) {
+          stored.clear();
+          for (const auto& [field, value] : settings)
+            stored.push_back(std::string(field) + "=" + value);
+        };
   }
 
   void found(const std::string& file, const std::string& cpf, const std::string& name,
@@ -77,8 +79,7 @@ TEST_F(ImportScreensTest, TheMenuBarOffersEveryItemAndTheOthersAreNotAvailableYe
   struct Case {
     const char* keys;
   };
-  for (const Case& c : {Case{"<Left>K"}, Case{"<Left>L"}, Case{"<Left>CE"},
-                        Case{"<Left>CT"}}) {
+  for (const Case& c : {Case{"<Left>K"}, Case{"<Left>L"}, Case{"<Left>CE"}, Case{"<Left>CT"}}) {
     SCOPED_TRACE(c.keys);
     screens.clear();
     f.h.type(std::string(c.keys) + "<Enter><Alt-F>");
@@ -113,10 +114,11 @@ TEST_F(ImportScreensTest, ThePromptProposesTheRememberedFolders) {
     const char* word;
   };
   f.globals.DIRPROV = "";
-  for (const Case& c : {Case{3, "", " Receita   "}, Case{5, "", " Receita   "},
-                        Case{4, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " G.Capital "},
-                        Case{6, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " Receita   "},
-                        Case{7, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " Receita   "}}) {
+  for (const Case& c :
+       {Case{3, "", " Receita   "}, Case{5, "", " Receita   "},
+        Case{4, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " G.Capital "},
+        Case{6, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " Receita   "},
+        Case{7, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " Receita   "}}) {
     SCOPED_TRACE(c.item);
     screens.clear();
     f.h.type("<Esc>");
@@ -125,7 +127,8 @@ TEST_F(ImportScreensTest, ThePromptProposesTheRememberedFolders) {
     EXPECT_TRUE(seen("  2 | │" + shown)) << shown;
     EXPECT_TRUE(seen("  4 | │" + work()));
     EXPECT_TRUE(seen(std::string("Drive e a pasta   ") + c.word));
-    EXPECT_TRUE(seen(c.item == 4 ? "Drive e a Pasta    KAPRIX    " : "Drive e a Pasta    KAPRIX/MORVENA"));
+    EXPECT_TRUE(
+        seen(c.item == 4 ? "Drive e a Pasta    KAPRIX    " : "Drive e a Pasta    KAPRIX/MORVENA"));
     EXPECT_TRUE(stored.empty());
   }
   EXPECT_TRUE(f.h.terminal.script_done());
@@ -136,8 +139,8 @@ TEST_F(ImportScreensTest, AcceptedFoldersAreStoredAndTheDestinationIsMadeCurrent
     int item;
     const char* remembered;  // where the source is stored
   };
-  for (const Case& c : {Case{3, "ROTAREANT"}, Case{5, "ROTAREANT"}, Case{6, "DIRPROV"},
-                        Case{7, "DIRPROV"}}) {
+  for (const Case& c :
+       {Case{3, "ROTAREANT"}, Case{5, "ROTAREANT"}, Case{6, "DIRPROV"}, Case{7, "DIRPROV"}}) {
     SCOPED_TRACE(c.item);
     f.globals.DIRPROV = f.globals.ROTAREANT = source;
     const std::string target = (std::filesystem::path(f.tmp.path()) / "Nova").string();
@@ -217,7 +220,13 @@ TEST_F(ImportScreensTest, TheMarkedFilesAreConvertedInNameOrderAndCounted) {
   question = "Cria assim mesmo?";
   // The loop looks for Esc after every file and takes the keys typed ahead: the keys of the
   // boxes of later files wait.
-  f.h.type("<Enter><Enter><End>SSSN<Esc>" "S" "S" "<Enter>" "<Wait 10>N" "<Wait 10>N<Enter>");
+  f.h.type(
+      "<Enter><Enter><End>SSSN<Esc>"
+      "S"
+      "S"
+      "<Enter>"
+      "<Wait 10>N"
+      "<Wait 10>N<Enter>");
   const ImportCounts c = LEIA_DISCO(f.session, 3, hooks);
   EXPECT_TRUE(seen("Essa foi uma declaracao Final."));
   EXPECT_TRUE(seen("Deseja converte-la para uma retificacao?"));
@@ -233,10 +242,8 @@ TEST_F(ImportScreensTest, TheMarkedFilesAreConvertedInNameOrderAndCounted) {
   EXPECT_EQ(c.existing, 1);
   EXPECT_EQ(c.not_converted, 2);
   EXPECT_EQ(c.remaining, 0);
-  EXPECT_EQ(counters(), (std::vector<std::string>{" A converter     4  ",
-                                                  " Convertidos     1  ",
-                                                  " Já existente    1  ",
-                                                  " Não converter   2  ",
+  EXPECT_EQ(counters(), (std::vector<std::string>{" A converter     4  ", " Convertidos     1  ",
+                                                  " Já existente    1  ", " Não converter   2  ",
                                                   " Faltam ......   0  "}));
   EXPECT_EQ(f.h.text(3, 18, 22), "┌- CPF's ────────────┐");
   EXPECT_TRUE(f.h.terminal.script_done());
