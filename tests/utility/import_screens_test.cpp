@@ -76,13 +76,10 @@ class ImportScreensTest : public ScreensTest {
 
 TEST_F(ImportScreensTest, TheMenuBarOffersEveryItemAndTheOthersAreNotAvailableYet) {
   // The official program's menu opens first; Left reaches the other one.
-  struct Case {
-    const char* keys;
-  };
-  for (const Case& c : {Case{"<Left>K"}, Case{"<Left>L"}, Case{"<Left>CE"}, Case{"<Left>CT"}}) {
-    SCOPED_TRACE(c.keys);
+  for (const char* keys : {"<Left>K", "<Left>L", "<Left>CE", "<Left>CT"}) {
+    SCOPED_TRACE(keys);
     screens.clear();
-    f.h.type(std::string(c.keys) + "<Enter><Alt-F>");
+    f.h.type(std::string(keys) + "<Enter><Alt-F>");
     CONVERT(f.session, hooks);
     EXPECT_TRUE(seen("Função ainda não disponível nesta versão."));
     EXPECT_TRUE(f.h.terminal.script_done());
