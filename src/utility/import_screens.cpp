@@ -3,6 +3,7 @@
 #include "utility/import_screens.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -90,16 +91,16 @@ void build_menu(ui::LDialog& window, std::string_view colours,
   bar.create();
 }
 
-// SEL_ITEM: runs one item; true when a taxpayer was converted.
-bool SEL_ITEM(entry::Session& s, int item, const ImportHooks& hooks) {
+// SEL_ITEM: runs one item.
+void SEL_ITEM(entry::Session& s, int item, const ImportHooks& hooks) {
   for (int n : kNotBuilt) {
     if (n == item) {
       s.messages.tell({std::string(ui::kNotAvailable)});
-      return false;
+      return;
     }
   }
   if (item == 4) s.messages.tell({kGainsWarning.begin(), kGainsWarning.end()});
-  return LEIA_DISCO(s, item, hooks).converted > 0;
+  LEIA_DISCO(s, item, hooks);
 }
 
 // What follows every item: the counters stay until a key, then the windows close, and so do the
@@ -142,7 +143,13 @@ void CONVERT(entry::Session& s, const ImportHooks& hooks) {
       open = false;
     } else {
       s.globals.OPCAO_1 = item;
-      if (SEL_ITEM(s, item, hooks)) s.globals.imported = true;
+      try {
+        SEL_ITEM(s, item, hooks);
+      } catch (const std::runtime_error& e) {
+        // A table or file that failed under the import: told, and the dialog goes on.
+        s.windows.FECHAJAN(3);
+        s.messages.tell({e.what()});
+      }
       after_item(s);
     }
     window.end();

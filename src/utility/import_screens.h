@@ -36,7 +36,6 @@ struct ImportHooks {
 };
 
 // CONVERT: the dialog "Importacao de dados " with its menu bar, until "&Terminar " or "&Fim ".
-// Globals::imported is set once a file was converted.
 void CONVERT(entry::Session& s, const ImportHooks& hooks);
 
 // The menu items that import the official program's files (3 to 7) and their modes.
@@ -66,7 +65,7 @@ struct ImportCounts {
 void MOSTRA_CONTAGEM(entry::Session& s, const ImportCounts& counts, bool first);
 
 // LEIA_DISCO for menu item 3..7: prompt, scan, selection and the loop over the marked files.
-// Returns the counts; `converted` above 0 when something was written.
+// Globals::imported is set as soon as a file is converted, so that the exit reindexes the folder.
 ImportCounts LEIA_DISCO(entry::Session& s, int item, const ImportHooks& hooks);
 
 // AJUST_DIR: a destination the terminal's folder list does not hold is added to it as the

@@ -214,6 +214,7 @@ ImportCounts LEIA_DISCO(entry::Session& s, int item, const ImportHooks& hooks) {
       const ImportResult r = hooks.importer.import(
           a, destination, store::fs_path(store::in_folder(folders->source, m.file)), options);
       count(counts, r.outcome);
+      if (r.outcome == ImportOutcome::converted) s.globals.imported = true;
       tell_result(s, m, r);
     }
     --counts.remaining;

@@ -302,6 +302,22 @@ TEST_F(ImportScreensTest, AConversionMarksTheImportAndListsTheDestinationFolder)
   EXPECT_TRUE(f.h.terminal.script_done());
 }
 
+TEST_F(ImportScreensTest, AFailureUnderTheImportIsToldAndTheDialogGoesOn) {
+  found("a.DEC", kAna, "ANA SOUZA", "IRPF 0000015", ImportOutcome::converted);
+  found("b.DEC", kBeto, "BETO LIMA", "IRPF 0000015", ImportOutcome::converted);
+  const auto convert = hooks.importer.import;
+  hooks.importer.import = [&](store::Access& a, const std::string& folder, const std::string& path,
+                              const ImportOptions& options) {
+    if (path.ends_with("b.DEC")) throw std::runtime_error("Tabela IMP0215 danificada");
+    return convert(a, folder, path, options);
+  };
+  f.h.type("<Enter><Enter><Enter><Alt-=><Esc><Wait 10><Enter><Enter><Alt-F>");
+  CONVERT(f.session, hooks);
+  EXPECT_TRUE(seen("Tabela IMP0215 danificada"));
+  EXPECT_TRUE(f.globals.imported);  // ANA was written before
+  EXPECT_TRUE(f.h.terminal.script_done());
+}
+
 // The screens over the real scan and conversion: a new taxpayer's 2015 file is written, a 2014
 // file of a taxpayer already in the folder leaves it alone, a cut file is refused by name.
 TEST_F(ImportScreensTest, RealFilesAreScannedConvertedAndCounted) {
