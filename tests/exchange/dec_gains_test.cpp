@@ -7,7 +7,7 @@
 namespace kx::exchange::dec {
 namespace {
 
-using namespace testing;
+using namespace testing::steps;
 
 constexpr int kSales = 7;
 constexpr int kCosts = 8;

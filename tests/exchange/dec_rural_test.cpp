@@ -7,7 +7,7 @@
 namespace kx::exchange::dec {
 namespace {
 
-using namespace testing;
+using namespace testing::steps;
 
 constexpr int kRegistry = 9;
 constexpr int kResult = 15;

@@ -20,7 +20,8 @@
 #include "exchange/dec_reader.h"
 #include "store/layout.h"
 
-namespace kx::exchange::dec::testing {
+// Apart from the other import tests' helpers of the same names (one test program holds them all).
+namespace kx::exchange::dec::testing::steps {
 
 inline constexpr std::string_view kTaxpayer = "12345678909";
 
@@ -211,4 +212,4 @@ inline void expect_carried(const Carried& c, const ImportRow& row) {
   EXPECT_GT(checked, 0) << c.type;
 }
 
-}  // namespace kx::exchange::dec::testing
+}  // namespace kx::exchange::dec::testing::steps

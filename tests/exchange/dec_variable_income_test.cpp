@@ -6,7 +6,7 @@
 namespace kx::exchange::dec {
 namespace {
 
-using namespace testing;
+using namespace testing::steps;
 
 constexpr int kGains = 7;
 const std::string kDependant = "98765432100";
