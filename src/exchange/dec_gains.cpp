@@ -19,8 +19,7 @@ namespace {
 constexpr int kSales = 7;
 constexpr int kCosts = 8;
 
-constexpr std::string_view kGainTypes[] = {"60", "61", "62", "63", "64",
-                                           "65", "66", "68", "69"};
+constexpr std::string_view kGainTypes[] = {"60", "61", "62", "63", "64", "65", "66", "68", "69"};
 
 // NATUOPER of the operations 1 to 11 of a real-estate sale.
 constexpr std::string_view kOperations[] = {
@@ -164,8 +163,7 @@ class Gains {
     if (whole(r, "kind") == 3) row->set("VAL_PARTE", r.number("share_value"));
     if (r.text("last_instalment") == "S") {
       const int month = whole(r, "last_month");
-      if (month_named(s_, month))
-        row->set(month_field("DIA_REC", month), r.number("last_day"));
+      if (month_named(s_, month)) row->set(month_field("DIA_REC", month), r.number("last_day"));
     }
     add_cost(sale).set("VALOR_CUST", row->number("CUS_ATUAL"));
   }
@@ -190,7 +188,8 @@ class Gains {
   void shares() {
     std::vector<std::vector<const Record*>> runs;
     for (const Record* r : s_.file.of("65")) {
-      if (runs.empty() || whole(*runs.back().back(), "item") != whole(*r, "item")) runs.emplace_back();
+      if (runs.empty() || whole(*runs.back().back(), "item") != whole(*r, "item"))
+        runs.emplace_back();
       runs.back().push_back(r);
     }
     for (const auto& run : runs) share_run(run);

@@ -46,9 +46,8 @@ void monthly_totals(State& s, const Record& r) {
   const int month = whole(r, "month");
   if (!month_named(s, month)) return;
   auto& rows = s.rows(kResult);
-  const bool missing = std::none_of(rows.begin(), rows.end(), [](const ImportRow& row) {
-    return row.text("ATV_BRASIL") == "S";
-  });
+  const bool missing = std::none_of(
+      rows.begin(), rows.end(), [](const ImportRow& row) { return row.text("ATV_BRASIL") == "S"; });
   ImportRow& row = place_row(s, "S");
   if (missing) row.set("SO_TOTAL", true);
   row.set(month_field("I3_", month, "OD"), r.number("expenses"));
@@ -133,7 +132,9 @@ void abroad(State& s, const Record& r) {
     return row.text("ATV_BRASIL") == "N" && row.text("CODPAIS").empty();
   });
   if (found == rows.end()) {
-    notice(s, "não há imóvel rural no exterior para esse resultado; registro não importado."_cp);
+    notice(s,
+           "não há imóvel rural no exterior para esse resultado; "
+           "registro não importado."_cp);
     return;
   }
   ImportRow& row = *found;

@@ -29,8 +29,7 @@ inline bool month_named(State& s, int month) {
 }
 
 // The field of `month` (1..12) in a family named by month: "REC_MES" 3 gives "REC_MES03".
-inline std::string month_field(std::string_view prefix, int month,
-                               std::string_view suffix = {}) {
+inline std::string month_field(std::string_view prefix, int month, std::string_view suffix = {}) {
   return std::string(prefix) + text::strzero(month, 2) + std::string(suffix);
 }
 

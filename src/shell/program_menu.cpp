@@ -18,6 +18,7 @@
 #include "utility/deletion_screens.h"
 #include "utility/folder_dialog.h"
 #include "utility/hand_over_screens.h"
+#include "utility/import_screens.h"
 #include "utility/transfer_screens.h"
 #include "utility/fees.h"
 #include "utility/plain_copy.h"
@@ -51,6 +52,16 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   };
   ops.hand_over_many = [this](int code) { utility::hand_over_many(s_, code); };
   ops.recover_index = [this] { utility::RECUP_INDICE(s_); };
+  ops.import_previous_year = [this] {
+    utility::ImportHooks hooks;
+    hooks.importer = {utility::scan_folder, utility::import_file};
+    hooks.store_settings = [this](const auto& settings) {
+      store_settings(s_, kConfigTable, [&](dbf::Table& t) {
+        for (const auto& [field, value] : settings) t.set_text(field, value);
+      });
+    };
+    utility::CONVERT(s_, hooks);
+  };
   ops.check = [this] { utility::check_command(s_, [this] { folder_dialog(s_); }); };
   ops.select_area = [this](int n) { SELAREA(s_, n, home()); };
   ops.update_check = [this](int mode) {

@@ -56,18 +56,18 @@ std::string title_line(std::string_view left, std::string_view title, std::strin
   return line + std::string(right);
 }
 
-std::string blank_line() {
-  return "\x02\xB3" + ui::REP(kRight - kLeft - 1) + " \xB3";
-}
+std::string blank_line() { return "\x02\xB3" + ui::REP(kRight - kLeft - 1) + " \xB3"; }
 
 void draw_window(entry::Session& s, int item) {
   const PromptWords& w = words_of(item);
   const ui::ColourSettings& c = s.colours;
   s.windows.REDEFJAN(kWindow, c.COR_TEL1, c.COR_TEL2, c.COR_ENCHE, kTop, kLeft, kBottom, kRight, 0);
   s.windows.ABREJAN(kWindow);
-  std::string text = title_line("\xDA", std::string("Drive e a pasta   ") + std::string(w.source), "\xBF");
+  std::string text =
+      title_line("\xDA", std::string("Drive e a pasta   ") + std::string(w.source), "\xBF");
   text += blank_line();
-  text += title_line("\xC3", std::string("Drive e a Pasta   ") + std::string(w.destination), "\xB4");
+  text +=
+      title_line("\xC3", std::string("Drive e a Pasta   ") + std::string(w.destination), "\xB4");
   text += blank_line() + blank_line();
   text += "\x02\xC0" + ui::REP(kRight - kLeft - 1) + "\xC4\xD9";
   s.windows.ESCRJAN(kWindow, text);
@@ -89,7 +89,8 @@ std::optional<std::string> typed_folder(entry::Session& s, const ui::Value& v) {
 std::optional<ImportFolders> PEGAOSDIR(entry::Session& s, int item, const ImportHooks& hooks) {
   store::Globals& g = s.globals;
   ui::Value source = text::pad_right(proposed_source(g, item), store::kFolderWidth);
-  ui::Value destination = text::pad_right(text::rtrim(store::BAR_FORA(g.LOCARQ)), store::kFolderWidth);
+  ui::Value destination =
+      text::pad_right(text::rtrim(store::BAR_FORA(g.LOCARQ)), store::kFolderWidth);
   draw_window(s, item);
   const unsigned char attr = ui::standard_colour(s.colours.CORNORM);
   const unsigned char active = ui::colour_of(s.colours.CORNORM, ui::ColourRole::kEnhanced, attr);
@@ -133,7 +134,9 @@ std::optional<ImportFolders> PEGAOSDIR(entry::Session& s, int item, const Import
   if (!chosen) return std::nullopt;
   const std::string_view remembered = uses_dirprov(item) ? "DIRPROV" : "ROTAREANT";
   (uses_dirprov(item) ? g.DIRPROV : g.ROTAREANT) = chosen->source;
-  if (hooks.store_settings) hooks.store_settings({remembered, "ROTADOANO", "DIRINST"});
+  if (hooks.store_settings)
+    hooks.store_settings(
+        {{remembered, chosen->source}, {"ROTADOANO", g.ROTADOANO}, {"DIRINST", g.DIRINST}});
   return chosen;
 }
 

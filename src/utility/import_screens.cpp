@@ -3,6 +3,7 @@
 #include "utility/import_screens.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -16,8 +17,8 @@ namespace kx::utility {
 namespace {
 
 constexpr int kFolderList = 50;
-constexpr int kClose = 0;  // "&Terminar " and "&Fim "
-constexpr int kNotBuilt[] = {1, 2, 9};  // carry-over, cash book, receipts
+constexpr int kClose = 0;                      // "&Terminar " and "&Fim "
+constexpr int kNotBuilt[] = {1, 2, 9};         // carry-over, cash book, receipts
 constexpr int kImportTables[] = {58, 59, 70};  // the lookups of the conversion, the list
 
 enum class Node { menu, end, item, separator };
@@ -26,26 +27,24 @@ struct MenuEntry {
   Node node;
   std::string_view text = {};  // CP850
   int item = kClose;
-  int sub = 0;
 };
 
 constexpr MenuEntry menu(std::string_view text) { return {Node::menu, text}; }
 constexpr MenuEntry end() { return {Node::end}; }
-constexpr MenuEntry item(std::string_view text, int item, int sub = 0) {
-  return {Node::item, text, item, sub};
-}
+constexpr MenuEntry item(std::string_view text, int item) { return {Node::item, text, item}; }
 constexpr MenuEntry separator() { return {Node::separator}; }
 
+// clang-format off
 const auto kMenu = std::to_array<MenuEntry>({
     menu(" &Buscar de programas da Zent"),
       item("&KAPRIX14 ", 1),
       item("&Livro Caixa", 2),
       separator(),
       menu("&Comprovante"),
-        item(" &Importar dados   ", 9, 1),
-        item(" &Editar individual", 9, 2),
-        item(" editar &Grupo     ", 9, 3),
-        item(" &Transferir dados ", 9, 4),
+        item(" &Importar dados   ", 9),
+        item(" &Editar individual", 9),
+        item(" editar &Grupo     ", 9),
+        item(" &Transferir dados ", 9),
       end(),
       separator(),
       item("&Terminar ", kClose),
@@ -61,6 +60,7 @@ const auto kMenu = std::to_array<MenuEntry>({
     end(),
     item("&Fim ", kClose),
 });
+// clang-format on
 
 // The bar's menu with the official program's items: opened first.
 constexpr int kOfficialMenu = 1;
@@ -74,7 +74,7 @@ constexpr std::array<std::string_view, 5> kGainsWarning = {
 };
 
 void build_menu(ui::LDialog& window, std::string_view colours,
-                const std::function<void(int item, int sub)>& choose) {
+                const std::function<void(int item)>& choose) {
   ui::LMenu& bar = window.menu();
   bar.colours = ui::menu_colours(colours);
   for (const MenuEntry& e : kMenu) {
@@ -83,25 +83,24 @@ void build_menu(ui::LDialog& window, std::string_view colours,
       case Node::end: bar.endMenu(); break;
       case Node::separator: bar.separator(); break;
       case Node::item:
-        bar.menuItem(std::string(e.text), [choose, e](ui::LMenuItem&, ui::LDialog&) {
-          choose(e.item, e.sub);
-        });
+        bar.menuItem(std::string(e.text),
+                     [choose, e](ui::LMenuItem&, ui::LDialog&) { choose(e.item); });
         break;
     }
   }
   bar.create();
 }
 
-// SEL_ITEM: runs one item; true when a taxpayer was converted.
-bool SEL_ITEM(entry::Session& s, int item, const ImportHooks& hooks) {
+// SEL_ITEM: runs one item.
+void SEL_ITEM(entry::Session& s, int item, const ImportHooks& hooks) {
   for (int n : kNotBuilt) {
     if (n == item) {
       s.messages.tell({std::string(ui::kNotAvailable)});
-      return false;
+      return;
     }
   }
   if (item == 4) s.messages.tell({kGainsWarning.begin(), kGainsWarning.end()});
-  return LEIA_DISCO(s, item, hooks).converted > 0;
+  LEIA_DISCO(s, item, hooks);
 }
 
 // What follows every item: the counters stay until a key, then the windows close, and so do the
@@ -133,18 +132,24 @@ exchange::dec::ImportMode import_mode(int item) {
 void CONVERT(entry::Session& s, const ImportHooks& hooks) {
   s.globals.OPCAO_1 = 0;
   s.windows.FECHAJAN(ui::Windows::kMessageWindow);
-  ui::LDialog& window = s.frame.LDLGSHOW(1, 0, ui::kRows - 1, ui::kCols - 1, "Importacao de dados ");
+  ui::LDialog& window =
+      s.frame.LDLGSHOW(1, 0, ui::kRows - 1, ui::kCols - 1, "Importacao de dados ");
   window.sbDraw({std::string(ui::kCols, ' ')});
   s.screen.fill({1, 0, ui::kRows - 1, ui::kCols - 1},
                 ui::Cell{' ', ui::standard_colour(s.colours.COR_ENCH_C)});
   bool open = true;
-  build_menu(window, s.colours.CORMENU, [&](int item, int sub) {
-    (void)sub;  // the receipts' items are not available yet
+  build_menu(window, s.colours.CORMENU, [&](int item) {
     if (item == kClose) {
       open = false;
     } else {
       s.globals.OPCAO_1 = item;
-      if (SEL_ITEM(s, item, hooks)) s.globals.imported = true;
+      try {
+        SEL_ITEM(s, item, hooks);
+      } catch (const std::runtime_error& e) {
+        // A table or file that failed under the import: told, and the dialog goes on.
+        s.windows.FECHAJAN(3);
+        s.messages.tell({e.what()});
+      }
       after_item(s);
     }
     window.end();
@@ -160,23 +165,21 @@ void AJUST_DIR(entry::Session& s, const std::string& destination) {
   const std::string folder = store::BAR_FORA(destination);
   s.workspace.select(kFolderList);
   dbf::Table& list = s.workspace.table(kFolderList);
-  uint32_t row = 0;
-  list.scan([&](uint32_t recno, const dbf::RecordView& r) {
-    if (store::same_folder(store::stored_folder(r.text(*r.schema().find("DIRETOR")), s.globals.drives),
-                           folder))
-      row = recno;
-    return row == 0;
+  bool listed = false;
+  list.scan([&](uint32_t, const dbf::RecordView& r) {
+    listed = store::same_folder(
+        store::stored_folder(r.text(*r.schema().find("DIRETOR")), s.globals.drives), folder);
+    return !listed;
   });
-  if (row == 0) {
-    if (folder.size() > static_cast<std::size_t>(list.field("DIRETOR").width) || !store::ADD_REC(a)) return;
-    row = list.recno();
-    list.set_text("DIRETOR", folder);
-    list.set_text("SELEC", "S");
-    list.commit();
-    list.unlock_all();
-  }
+  if (listed || folder.size() > static_cast<std::size_t>(list.field("DIRETOR").width) ||
+      !store::ADD_REC(a))
+    return;
+  const uint32_t row = list.recno();
+  list.set_text("DIRETOR", folder);
+  list.set_text("SELEC", "S");
+  list.commit();
+  list.unlock_all();
   store::unmark_other_folders(a, row);
-  if (text::trim(list.get_text("SELEC")) != "S") store::set_folder_mark(a, row, "S");
 }
 
 }  // namespace kx::utility

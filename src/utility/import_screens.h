@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "entry/session.h"
@@ -29,12 +30,12 @@ struct Importer {
 
 struct ImportHooks {
   Importer importer;
-  // Writes the named settings into the terminal's configuration record.
-  std::function<void(const std::vector<std::string_view>& fields)> store_settings;
+  // Writes settings (field and folder) into the terminal's configuration record.
+  std::function<void(const std::vector<std::pair<std::string_view, std::string>>& settings)>
+      store_settings;
 };
 
 // CONVERT: the dialog "Importacao de dados " with its menu bar, until "&Terminar " or "&Fim ".
-// Globals::imported is set once a file was converted.
 void CONVERT(entry::Session& s, const ImportHooks& hooks);
 
 // The menu items that import the official program's files (3 to 7) and their modes.
@@ -64,11 +65,11 @@ struct ImportCounts {
 void MOSTRA_CONTAGEM(entry::Session& s, const ImportCounts& counts, bool first);
 
 // LEIA_DISCO for menu item 3..7: prompt, scan, selection and the loop over the marked files.
-// Returns the counts; `converted` above 0 when something was written.
+// Globals::imported is set as soon as a file is converted, so that the exit reindexes the folder.
 ImportCounts LEIA_DISCO(entry::Session& s, int item, const ImportHooks& hooks);
 
-// AJUST_DIR: the destination becomes the selected row of the terminal's folder list, added when
-// it is not listed.
+// AJUST_DIR: a destination the terminal's folder list does not hold is added to it as the
+// selected folder.
 void AJUST_DIR(entry::Session& s, const std::string& destination);
 
 }  // namespace kx::utility

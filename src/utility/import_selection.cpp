@@ -1,6 +1,7 @@
 // LEIA_DISCO: the folder scanned, the taxpayers found offered in list 56, the marked files
 // converted one by one with the counter window, the questions and the operator's Esc.
 #include <array>
+#include <memory>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -99,8 +100,8 @@ void draw_frame(entry::Session& s, const Marked& m) {
 bool converted_as_amendment(entry::Session& s, const Marked& m) {
   const std::string word = m.origem.substr(0, 5);
   if (word != "Saida" && word != "Final") return true;
-  return s.messages.ask({"Essa foi uma declaracao " + word + ".",
-                         "Deseja converte-la para uma retificacao?"});
+  return s.messages.ask(
+      {"Essa foi uma declaracao " + word + ".", "Deseja converte-la para uma retificacao?"});
 }
 
 // What the operator is told of one file: why it was not converted, the notices.
@@ -129,6 +130,8 @@ void count(ImportCounts& c, ImportOutcome outcome) {
 ImportOptions options_for(entry::Session& s, int item) {
   ImportOptions o;
   o.mode = import_mode(item);
+  store::Access a = s.access();
+  o.lookups = std::make_shared<const ImportLookups>(read_lookups(a));
   o.ask = [&s](const std::vector<std::string>& lines) { return s.messages.ask(lines); };
   // BUSCA_OUTRO: the folder where the CPF is found becomes the current one.
   o.other_folder = [&s](const std::string& cpf) -> std::optional<std::string> {
@@ -186,6 +189,8 @@ ImportCounts LEIA_DISCO(entry::Session& s, int item, const ImportHooks& hooks) {
   }
   if (!fill_list(s, scan)) return counts;
   declaration::marking_list(s, 56);
+  s.screen.fill({ui::kRows - 1, 0, ui::kRows - 1, ui::kCols - 1},
+                ui::Cell{' ', ui::standard_colour(s.colours.COR_ENCH_C)});  // the list's keys
   const std::vector<Marked> marked = marked_rows(s);
   counts.listed = rows_with_cpf(s);
   if (marked.empty()) {
@@ -203,16 +208,19 @@ ImportCounts LEIA_DISCO(entry::Session& s, int item, const ImportHooks& hooks) {
       ++counts.not_converted;
     } else {
       draw_frame(s, m);
+      MOSTRA_CONTAGEM(s, counts, false);
       s.windows.FECHAJAN(ui::Windows::kMessageWindow);
       store::Access a = s.access();
       const ImportResult r = hooks.importer.import(
           a, destination, store::fs_path(store::in_folder(folders->source, m.file)), options);
       count(counts, r.outcome);
+      if (r.outcome == ImportOutcome::converted) s.globals.imported = true;
       tell_result(s, m, r);
     }
     --counts.remaining;
     MOSTRA_CONTAGEM(s, counts, false);
-    if (s.op.escape_pressed() && s.messages.ask({std::string("Abandona a conversão dos dados? S/N"_cp)})) {
+    if (s.op.escape_pressed() &&
+        s.messages.ask({std::string("Abandona a conversão dos dados? S/N"_cp)})) {
       s.windows.FECHAJAN(kFrameWindow);
       s.windows.FECHAJAN(kCounterWindow);
       break;

@@ -7,7 +7,7 @@
 namespace kx::exchange::dec {
 namespace {
 
-using namespace testing;
+using namespace testing::steps;
 
 constexpr int kSales = 7;
 constexpr int kCosts = 8;
@@ -15,13 +15,14 @@ constexpr int kCosts = 8;
 Decimal value(std::string_view text) { return *Decimal::parse(text); }
 Date day(int d, int m, int y) { return *Date::from_ymd(y, m, d); }
 
-bool sale(const ImportRow& row) { return row.number("TIPO_BEM") >= Decimal(1) && row.number("TIPO_BEM") <= Decimal(3); }
+bool sale(const ImportRow& row) {
+  return row.number("TIPO_BEM") >= Decimal(1) && row.number("TIPO_BEM") <= Decimal(3);
+}
 
 // The sale numbered n, failing the test when there is not exactly one.
 ImportRow sale_numbered(const Imported& in, int n) {
-  const auto rows = in.rows(kSales, [&](const ImportRow& r) {
-    return sale(r) && r.number("BEM_NRO") == Decimal(n);
-  });
+  const auto rows = in.rows(
+      kSales, [&](const ImportRow& r) { return sale(r) && r.number("BEM_NRO") == Decimal(n); });
   EXPECT_EQ(rows.size(), 1u) << "sale " << n;
   return rows.empty() ? ImportRow(kSales) : rows.front();
 }
@@ -65,20 +66,27 @@ TEST(DecGains, ARealEstateSaleTakesEveryFieldOfItsRecord) {
   const Imported in = imported(file(2015, {record}), ImportMode::gains);
   const ImportRow row = sale_numbered(in, 1);
   const std::pair<const char*, std::string> texts[] = {
-      {"CPF", std::string(kTaxpayer)}, {"CPFALIEN", "11122233396"},
-      {"ESPC_BEM", "APARTAMENTO 101"}, {"NATUOPER", "Desapropriacao"},
-      {"RUAIMO", "RUA"},               {"ENDEIMO", "DAS FLORES"},
-      {"NUMIMO", "123"},               {"COMPIMO", "APTO 101"},
-      {"BAIRIMO", "CENTRO"},           {"CEPIMO", "01234567"},
-      {"MUNICIMO", "CAMPINAS"},        {"UFIMO", "SP"},
-      {"PARCOMPRA", "S"},              {"PEQ_VALOR", "N"},
+      {"CPF", std::string(kTaxpayer)},
+      {"CPFALIEN", "11122233396"},
+      {"ESPC_BEM", "APARTAMENTO 101"},
+      {"NATUOPER", "Desapropriacao"},
+      {"RUAIMO", "RUA"},
+      {"ENDEIMO", "DAS FLORES"},
+      {"NUMIMO", "123"},
+      {"COMPIMO", "APTO 101"},
+      {"BAIRIMO", "CENTRO"},
+      {"CEPIMO", "01234567"},
+      {"MUNICIMO", "CAMPINAS"},
+      {"UFIMO", "SP"},
+      {"PARCOMPRA", "S"},
+      {"PEQ_VALOR", "N"},
       {"VEN_PRAZO", "N"},
   };
   for (const auto& [field, text] : texts) EXPECT_EQ(row.text(field), text) << field;
   const std::pair<const char*, std::string_view> numbers[] = {
-      {"TIPO_BEM", "1"},      {"NRO_ITEM", "0"},     {"REDUCAO", "1000"}, {"FR1", "0.5"},
-      {"FATOR1", "11"},       {"FR2", "1.25"},       {"FATOR2", "22"},    {"VAL_PARTE", "33"},
-      {"PERART31", "0.75"},   {"GAN_TRIV", "44"},    {"VAL_IMPOSV", "55"},
+      {"TIPO_BEM", "1"},    {"NRO_ITEM", "0"},  {"REDUCAO", "1000"},  {"FR1", "0.5"},
+      {"FATOR1", "11"},     {"FR2", "1.25"},    {"FATOR2", "22"},     {"VAL_PARTE", "33"},
+      {"PERART31", "0.75"}, {"GAN_TRIV", "44"}, {"VAL_IMPOSV", "55"},
   };
   for (const auto& [field, number] : numbers) EXPECT_EQ(row.number(field), value(number)) << field;
   EXPECT_EQ(row.date("DATA_ADQ"), day(15, 3, 1999));
@@ -96,12 +104,12 @@ TEST(DecGains, EveryStoredFieldOfTheSaleRecordsIsCarried) {
   const Carried more_receipts =
       every_stored_field("66", 2015, {{"kind", Decimal(2)}, {"month", one}, {"item", one}});
   const Carried movement = every_stored_field("65", 2015, {{"item", one}});
-  const Carried part =
-      every_stored_field("68", 2015, {{"year", std::string("2005")}, {"month", one}, {"sale", one}});
-  const Imported in = imported(file(2015, {estate.line, goods.line, shares.line, sold.line,
-                                           receipts.line, movement.line, more_receipts.line,
-                                           part.line}),
-                               ImportMode::gains);
+  const Carried part = every_stored_field(
+      "68", 2015, {{"year", std::string("2005")}, {"month", one}, {"sale", one}});
+  const Imported in =
+      imported(file(2015, {estate.line, goods.line, shares.line, sold.line, receipts.line,
+                           movement.line, more_receipts.line, part.line}),
+               ImportMode::gains);
   expect_carried(estate, sale_numbered(in, 1));
   expect_carried(receipts, sale_numbered(in, 1));
   expect_carried(goods, sale_numbered(in, 2));
@@ -117,7 +125,9 @@ TEST(DecGains, EveryStoredFieldOfTheSaleRecordsIsCarried) {
 
 TEST(DecGains, OperationsNameTheirNatureAndAnUnknownOneIsTold) {
   const std::pair<std::string, std::string> cases[] = {
-      {"01", "Venda"}, {"09", "Permuta com recebimento torna"}, {"10", ""},
+      {"01", "Venda"},
+      {"09", "Permuta com recebimento torna"},
+      {"10", ""},
       {"11", "Dissolucao da sociedade conjugal"},  // cut to the field's 30 characters
       {"12", ""},
   };
@@ -179,9 +189,9 @@ TEST(DecGains, ASaleOfTheYearAndOneOfAnEarlierYearReceivedInInstalments) {
                        {313, cents("90.00")},
                        {341, item}});
   };
-  const Imported in = imported(
-      file(2015, {real_estate("01"), real_estate("02"), sold("10052014", "01"), sold("20082012", "02")}),
-      ImportMode::gains);
+  const Imported in = imported(file(2015, {real_estate("01"), real_estate("02"),
+                                           sold("10052014", "01"), sold("20082012", "02")}),
+                               ImportMode::gains);
   const ImportRow now = sale_numbered(in, 1);
   EXPECT_EQ(now.date("DATA_ALI"), day(10, 5, 2014));
   EXPECT_EQ(now.number("VAL_ALI"), value("100000"));
@@ -189,7 +199,7 @@ TEST(DecGains, ASaleOfTheYearAndOneOfAnEarlierYearReceivedInInstalments) {
   EXPECT_EQ(now.number("VAL_DIFE"), Decimal(0));
   EXPECT_EQ(now.number("IMP_DIFE"), Decimal(0));
   const std::pair<const char*, std::string_view> numbers[] = {
-      {"CUS_ATUAL", "60000"}, {"IMPPAGO", "500"}, {"VAL_NAOTRI", "70"},
+      {"CUS_ATUAL", "60000"}, {"IMPPAGO", "500"},  {"VAL_NAOTRI", "70"},
       {"VAL_CORR", "90"},     {"DIA_REC03", "15"}, {"VAL_PARTE", "0"},  // not a shareholding
   };
   for (const auto& [field, number] : numbers) EXPECT_EQ(now.number(field), value(number)) << field;
@@ -232,10 +242,9 @@ TEST(DecGains, MonthlyReceiptsFindTheirSaleByItemAndKind) {
                                              {93, cents("23.00")},
                                              {108, "01"}});
   const std::string nobodys = line("66", {{14, "1"}, {17, "05"}, {19, cents("1.00")}, {108, "07"}});
-  const Imported in = imported(
-      file(2015, {real_estate("01"), movable("01"), shareholding("01"), receipts64, receipts66,
-                  nobodys}),
-      ImportMode::gains);
+  const Imported in = imported(file(2015, {real_estate("01"), movable("01"), shareholding("01"),
+                                           receipts64, receipts66, nobodys}),
+                               ImportMode::gains);
   const ImportRow shares = sale_numbered(in, 3);
   EXPECT_EQ(shares.number("REC_MES04"), value("1000"));
   EXPECT_EQ(shares.number("PER_TRI"), value("15"));
@@ -256,22 +265,20 @@ TEST(DecGains, MonthlyReceiptsFindTheirSaleByItemAndKind) {
 }
 
 // Record 65: a movement of a shareholding of `item`.
-std::string movement(const std::string& item, const std::string& kind,
-                     const std::string& quantity, const std::string& cost) {
-  return line("65", {{16, kind},
-                     {77, quantity},
-                     {88, "00000000012345678"},
-                     {105, cents(cost)},
-                     {120, item}});
+std::string movement(const std::string& item, const std::string& kind, const std::string& quantity,
+                     const std::string& cost) {
+  return line(
+      "65",
+      {{16, kind}, {77, quantity}, {88, "00000000012345678"}, {105, cents(cost)}, {120, item}});
 }
 
 TEST(DecGains, AShareholdingsMovementsMakeItsBalanceAndASaleOfEachLot) {
-  const std::string sold = line("63", {{15, "3"}, {76, "05062014"}, {98, cents("5000.00")}, {341, "03"}});
-  const Imported in = imported(
-      file(2015, {real_estate("01"), movable("01"), shareholding("03"), sold,
-                  movement("03", "1", "00000000100", "1000.00"),
-                  movement("03", "3", "00000000050", "600.00")}),
-      ImportMode::gains);
+  const std::string sold =
+      line("63", {{15, "3"}, {76, "05062014"}, {98, cents("5000.00")}, {341, "03"}});
+  const Imported in = imported(file(2015, {real_estate("01"), movable("01"), shareholding("03"),
+                                           sold, movement("03", "1", "00000000100", "1000.00"),
+                                           movement("03", "3", "00000000050", "600.00")}),
+                               ImportMode::gains);
   // Sale 3 is item 3 of kind 3; record 63 names it by its number, 3.
   const auto costs = costs_of(in, 3);
   ASSERT_EQ(costs.size(), 3u);
@@ -299,9 +306,9 @@ TEST(DecGains, AShareholdingsMovementsMakeItsBalanceAndASaleOfEachLot) {
 }
 
 TEST(DecGains, MovementsOfAShareholdingWithoutACostArePassedOverWithANotice) {
-  const Imported in = imported(
-      file(2015, {shareholding("01"), movement("01", "1", "00000000100", "1000.00")}),
-      ImportMode::gains);
+  const Imported in =
+      imported(file(2015, {shareholding("01"), movement("01", "1", "00000000100", "1000.00")}),
+               ImportMode::gains);
   EXPECT_TRUE(in.rows(kCosts).empty());
   EXPECT_EQ(in.notices().size(), 1u);
 }
@@ -322,12 +329,13 @@ TEST(DecGains, AcquisitionPartsAreDatedOnTheDayOfTheAcquisition) {
                        {110, cents("10.00")},
                        {125, sale}});
   };
-  const std::string sold = line("63", {{15, "1"}, {76, "10052014"}, {98, cents("100.00")}, {341, "01"}});
-  const Imported in = imported(
-      file(2015, {real_estate("01"), movable("01"), sold, part("01", "2006", "06", "100.00"),
-                  part("01", "2007", "02", "200.00"), part("02", "2008", "05", "300.00"),
-                  part("09", "2008", "05", "400.00")}),
-      ImportMode::gains);
+  const std::string sold =
+      line("63", {{15, "1"}, {76, "10052014"}, {98, cents("100.00")}, {341, "01"}});
+  const Imported in =
+      imported(file(2015, {real_estate("01"), movable("01"), sold,
+                           part("01", "2006", "06", "100.00"), part("01", "2007", "02", "200.00"),
+                           part("02", "2008", "05", "300.00"), part("09", "2008", "05", "400.00")}),
+               ImportMode::gains);
   const auto costs = costs_of(in, 1);
   ASSERT_EQ(costs.size(), 2u);
   // The first part rewrites the cost record of record 63; the day 31 shortens to the month's.
@@ -336,9 +344,8 @@ TEST(DecGains, AcquisitionPartsAreDatedOnTheDayOfTheAcquisition) {
   EXPECT_EQ(costs[1].number("VALOR_CUST"), value("200"));
   EXPECT_EQ(costs[1].date("DATA_CUST"), day(28, 2, 2007));
   const std::pair<const char*, std::string_view> numbers[] = {
-      {"PER_CUST", "50"},        {"CUST_UNI", "7"},  {"PER_RED1", "0.12345678"},
-      {"PER_RED2", "0.87654321"}, {"RESUL_2", "8"},  {"PER_RED", "5"},
-      {"RESUL_3", "9"},          {"VALOR_REDU", "10"},
+      {"PER_CUST", "50"}, {"CUST_UNI", "7"}, {"PER_RED1", "0.12345678"}, {"PER_RED2", "0.87654321"},
+      {"RESUL_2", "8"},   {"PER_RED", "5"},  {"RESUL_3", "9"},           {"VALOR_REDU", "10"},
   };
   for (const auto& [field, number] : numbers)
     EXPECT_EQ(costs[1].number(field), value(number)) << field;
@@ -368,8 +375,16 @@ TEST(DecGains, BuyersAreListedInTheirSale) {
 TaxpayerRows earlier_gains() {
   TaxpayerRows old;
   old[kSales] = {
-      old_row(kSales, [](ImportRow& r) { r.set("TIPO_BEM", Decimal(1)); r.set("BEM_NRO", Decimal(1)); }),
-      old_row(kSales, [](ImportRow& r) { r.set("TIPO_BEM", Decimal(4)); r.set("RVAR_NRO", Decimal(1)); }),
+      old_row(kSales,
+              [](ImportRow& r) {
+                r.set("TIPO_BEM", Decimal(1));
+                r.set("BEM_NRO", Decimal(1));
+              }),
+      old_row(kSales,
+              [](ImportRow& r) {
+                r.set("TIPO_BEM", Decimal(4));
+                r.set("RVAR_NRO", Decimal(1));
+              }),
   };
   old[kCosts] = {
       old_row(kCosts, [](ImportRow& r) { r.set("BEM_NRO", Decimal(1)); }),
@@ -379,7 +394,8 @@ TaxpayerRows earlier_gains() {
 }
 
 TEST(DecGains, TheFilesSalesReplaceTheTaxpayersAndAgainChangeNothing) {
-  const std::string sold = line("63", {{15, "1"}, {76, "10052014"}, {98, cents("100.00")}, {341, "01"}});
+  const std::string sold =
+      line("63", {{15, "1"}, {76, "10052014"}, {98, cents("100.00")}, {341, "01"}});
   const std::string bytes = file(2015, {real_estate("01"), sold});
   const Imported once = imported(bytes, ImportMode::gains, earlier_gains());
   // The statement row and the cost record of a statement line stay.
@@ -395,8 +411,7 @@ TEST(DecGains, TheFilesSalesReplaceTheTaxpayersAndAgainChangeNothing) {
 }
 
 TEST(DecGains, AFileOfTheYearBeforeLeavesTheGainsAlone) {
-  const Imported in =
-      imported(file(2014, {real_estate("01")}), ImportMode::whole, earlier_gains());
+  const Imported in = imported(file(2014, {real_estate("01")}), ImportMode::whole, earlier_gains());
   EXPECT_EQ(in.after[kSales], earlier_gains()[kSales]);
   EXPECT_EQ(in.after[kCosts], earlier_gains()[kCosts]);
 }
@@ -410,7 +425,9 @@ TEST(DecGains, AValueThatDoesNotFitItsFieldRefusesTheFile) {
   };
   const Case cases[] = {
       {{line("60", {{416, "9999999999999"}, {578, "01"}})}, 3, "60", "REDUCAO"},
-      {{shareholding("01"), sold, line("65", {{77, "99999999999"}, {120, "01"}})}, 5, "65",
+      {{shareholding("01"), sold, line("65", {{77, "99999999999"}, {120, "01"}})},
+       5,
+       "65",
        "MOV_ACAO"},
   };
   for (const Case& c : cases) {

@@ -7,7 +7,7 @@
 namespace kx::exchange::dec {
 namespace {
 
-using namespace testing;
+using namespace testing::steps;
 
 constexpr int kRegistry = 9;
 constexpr int kResult = 15;
@@ -63,11 +63,11 @@ TEST(DecRural, TheMonthsOfBrazilGoToTheirFieldsOfTheTypedTotalsRow) {
     r.set("ATV_BRASIL", "S");
     r.set("I3_01OR", Decimal(999));
   })};
-  const Imported in = imported(
-      file(2015, {line("50", {{14, "0"}}),
-                  line("51", {{15, "03"}, {17, cents("100.00")}, {30, cents("250.00")}}),
-                  line("51", {{15, "12"}, {17, cents("1.00")}, {30, cents("2.00")}})}),
-      ImportMode::rural, old);
+  const Imported in =
+      imported(file(2015, {line("50", {{14, "0"}}),
+                           line("51", {{15, "03"}, {17, cents("100.00")}, {30, cents("250.00")}}),
+                           line("51", {{15, "12"}, {17, cents("1.00")}, {30, cents("2.00")}})}),
+               ImportMode::rural, old);
   const ImportRow row = only(in.rows(kResult), kResult);
   EXPECT_EQ(row.text("ATV_BRASIL"), "S");
   EXPECT_TRUE(row.logical("SO_TOTAL"));
@@ -80,11 +80,9 @@ TEST(DecRural, TheMonthsOfBrazilGoToTheirFieldsOfTheTypedTotalsRow) {
 
 TEST(DecRural, TheResultOfEachPlaceAndTheTwentyPerCentOption) {
   // 2015: I4R_04 at 54, I5_09 at 119, I5_10 at 132, the option at 171 ("1" chooses it).
-  const std::string brazil_2015 = line("52", {{14, "0"},
-                                              {54, cents("10.00")},
-                                              {119, cents("20.00")},
-                                              {132, cents("30.00")},
-                                              {171, "1"}});
+  const std::string brazil_2015 = line(
+      "52",
+      {{14, "0"}, {54, cents("10.00")}, {119, cents("20.00")}, {132, cents("30.00")}, {171, "1"}});
   const std::string abroad_2015 = line("52", {{14, "2"}, {54, cents("40.00")}, {171, "2"}});
   const Imported in =
       imported(file(2015, {line("50", {{14, "0"}}), brazil_2015, abroad_2015}), ImportMode::rural);
@@ -105,11 +103,13 @@ TEST(DecRural, TheResultOfEachPlaceAndTheTwentyPerCentOption) {
     r.set("ATV_BRASIL", "S");
     r.set("I5_09", Decimal(5));
   })};
-  const Imported last_year = imported(
-      file(2014, {line("50", {{14, "0"}}),
-                  line("52", {{14, "0"}, {54, cents("1.00")}, {106, cents("50.00")},
-                              {119, cents("60.00")}, {171, "1"}})}),
-      ImportMode::rural, old);
+  const Imported last_year =
+      imported(file(2014, {line("50", {{14, "0"}}), line("52", {{14, "0"},
+                                                                {54, cents("1.00")},
+                                                                {106, cents("50.00")},
+                                                                {119, cents("60.00")},
+                                                                {171, "1"}})}),
+               ImportMode::rural, old);
   const ImportRow carried = only(last_year, kResult, brazil);
   EXPECT_EQ(carried.number("I4R_04"), value("50"));
   EXPECT_EQ(carried.number("I5_10"), value("60"));
@@ -127,8 +127,8 @@ TEST(DecRural, TheHerdOfTheYearOrItsClosingStockForTheNext) {
                                          {46, "0000000500"},
                                          {56, "0000003000"}});
   const std::string others_abroad = line("53", {{14, "1"}, {15, "5"}, {16, "0000000700"}});
-  const Imported last_year = imported(file(2014, {line("50", {{14, "0"}}), cattle, others_abroad}),
-                                      ImportMode::rural);
+  const Imported last_year =
+      imported(file(2014, {line("50", {{14, "0"}}), cattle, others_abroad}), ImportMode::rural);
   const ImportRow carried = only(last_year, kResult, brazil);
   EXPECT_EQ(carried.number("I7_1B"), Decimal(95));
   for (const char* field : {"I7_2B", "I7_3B", "I7_4B", "I7_5B"})
@@ -211,10 +211,9 @@ TEST(DecRural, TheResultAbroadGoesToThePropertiesAbroadInTurn) {
       {"10000.00", "2000.00", "0.00", "2.0429", "0.00", "0.00", "0.00"},  // no divisor: 0
   };
   for (const Case& c : cases) {
-    const Imported in =
-        imported(file(2015, {line("50", {{14, "0"}}), line("50", {{14, "1"}}),
-                             result_abroad("249", c.receipts, c.reais, c.dollars)}),
-                 ImportMode::rural, {}, value(c.dollar));
+    const Imported in = imported(file(2015, {line("50", {{14, "0"}}), line("50", {{14, "1"}}),
+                                             result_abroad("249", c.receipts, c.reais, c.dollars)}),
+                                 ImportMode::rural, {}, value(c.dollar));
     const ImportRow row = only(in, kProperties, abroad);
     EXPECT_EQ(row.text("CODPAIS"), "249");
     EXPECT_EQ(row.number("RECEXT"), value(c.receipts));
@@ -227,12 +226,11 @@ TEST(DecRural, TheResultAbroadGoesToThePropertiesAbroadInTurn) {
   }
 
   // Two countries fill two properties abroad; a third finds none and is told.
-  const Imported in = imported(
-      file(2015, {line("50", {{14, "1"}}), line("50", {{14, "1"}}),
-                  result_abroad("249", "1.00", "2.00", "1.00"),
-                  result_abroad("063", "1.00", "2.00", "1.00"),
-                  result_abroad("845", "1.00", "2.00", "1.00")}),
-      ImportMode::rural, {}, value("2"));
+  const Imported in = imported(file(2015, {line("50", {{14, "1"}}), line("50", {{14, "1"}}),
+                                           result_abroad("249", "1.00", "2.00", "1.00"),
+                                           result_abroad("063", "1.00", "2.00", "1.00"),
+                                           result_abroad("845", "1.00", "2.00", "1.00")}),
+                               ImportMode::rural, {}, value("2"));
   const auto properties = in.rows(kProperties);
   ASSERT_EQ(properties.size(), 2u);
   EXPECT_EQ(properties[0].text("CODPAIS"), "249");
@@ -259,8 +257,9 @@ TEST(DecRural, EveryStoredFieldOfTheRuralRecordsIsCarriedInBothYears) {
     const Carried result = every_stored_field("52", year);
     const Carried asset = every_stored_field("54", year);
     const Carried debt = every_stored_field("55", year, {{"balance", Decimal(5)}});
-    const Imported in =
-        imported(file(year, {property.line, result.line, asset.line, debt.line}), ImportMode::rural);
+    const std::string bytes = file(year, {property.line, result.line, asset.line, debt.line});
+    const Imported in = imported(bytes, ImportMode::rural);
+    EXPECT_EQ(imported(bytes, ImportMode::rural, in.after).after, in.after);  // again: the same
     expect_carried(property, only(in.rows(kProperties), kProperties));
     expect_carried(result, only(in.rows(kResult), kResult));
     expect_carried(asset, only(in.rows(kAssets), kAssets));
@@ -284,8 +283,8 @@ TEST(DecRural, AValueThatDoesNotFitItsFieldRefusesTheFile) {
       {result_abroad("249", "1.00", "99999999.00", "0.01"), "VALUSE"},
   };
   for (const Case& c : cases) {
-    const Refusal refusal = refused(file(2015, {line("50", {{14, "1"}}), c.record}),
-                                    ImportMode::rural);
+    const Refusal refusal =
+        refused(file(2015, {line("50", {{14, "1"}}), c.record}), ImportMode::rural);
     EXPECT_EQ(refusal.line, 4) << c.field;
     EXPECT_EQ(refusal.type, c.record.substr(0, 2));
     EXPECT_NE(refusal.reason.find(c.field), std::string::npos) << refusal.reason;

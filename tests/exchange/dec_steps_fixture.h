@@ -20,7 +20,8 @@
 #include "exchange/dec_reader.h"
 #include "store/layout.h"
 
-namespace kx::exchange::dec::testing {
+// Apart from the other import tests' helpers of the same names (one test program holds them all).
+namespace kx::exchange::dec::testing::steps {
 
 inline constexpr std::string_view kTaxpayer = "12345678909";
 
@@ -82,8 +83,10 @@ struct Imported {
   Conversion conversion;
   TaxpayerRows after;  // every table: the rows afterwards (the old ones when left alone)
 
-  std::vector<ImportRow> rows(int table, const std::function<bool(const ImportRow&)>& which =
-                                             [](const ImportRow&) { return true; }) const {
+  std::vector<ImportRow> rows(
+      int table, const std::function<bool(const ImportRow&)>& which = [](const ImportRow&) {
+        return true;
+      }) const {
     std::vector<ImportRow> out;
     for (const std::string& bytes : after[static_cast<std::size_t>(table)]) {
       ImportRow row(table, bytes);
@@ -148,12 +151,24 @@ inline Carried every_stored_field(std::string_view type, int year, const Values&
     if (!f.stored() || !read_in(f, year)) continue;
     ++i;
     switch (f.reading) {
-      case Reading::date: c.values.emplace_back(f.name, *Date::from_ymd(2001, 1 + i % 12, 1 + i)); break;
-      case Reading::flag: c.values.emplace_back(f.name, std::string(f.then)); break;
-      case Reading::amount: c.values.emplace_back(f.name, Decimal::raw(10000 + i, 2)); break;
-      case Reading::signed_amount: c.values.emplace_back(f.name, Decimal::raw(-10000 - i, 2)); break;
-      case Reading::number: c.values.emplace_back(f.name, Decimal::raw(i % 9 + 1, f.decimals)); break;
-      default: c.values.emplace_back(f.name, ("V" + std::to_string(i)).substr(0, static_cast<std::size_t>(f.width())));
+      case Reading::date:
+        c.values.emplace_back(f.name, *Date::from_ymd(2001, 1 + i % 12, 1 + i % 28));
+        break;
+      case Reading::flag:
+        c.values.emplace_back(f.name, std::string(f.then));
+        break;
+      case Reading::amount:
+        c.values.emplace_back(f.name, Decimal::raw(10000 + i, 2));
+        break;
+      case Reading::signed_amount:
+        c.values.emplace_back(f.name, Decimal::raw(-10000 - i, 2));
+        break;
+      case Reading::number:
+        c.values.emplace_back(f.name, Decimal::raw(i % 9 + 1, f.decimals));
+        break;
+      default:
+        c.values.emplace_back(
+            f.name, ("V" + std::to_string(i)).substr(0, static_cast<std::size_t>(f.width())));
     }
   }
   c.values.insert(c.values.end(), extra.begin(), extra.end());
@@ -170,12 +185,17 @@ inline void expect_carried(const Carried& c, const ImportRow& row) {
     if (!f.stored() || !read_in(f, c.year) || layout.table != row.table()) continue;
     SCOPED_TRACE(c.type + " " + std::string(f.name) + " of " + std::to_string(c.year));
     const dbf::Field& target = *store::declaration_layout(row.table()).find(f.name);
-    const auto value = std::find_if(c.values.begin(), c.values.end(),
-                                    [&](const auto& v) { return v.first == f.name; })->second;
+    const auto value = std::find_if(c.values.begin(), c.values.end(), [&](const auto& v) {
+                         return v.first == f.name;
+                       })->second;
     ++checked;
     switch (f.reading) {
-      case Reading::date: EXPECT_EQ(row.date(f.name), std::get<Date>(value)); break;
-      case Reading::flag: EXPECT_EQ(row.text(f.name), f.then); break;
+      case Reading::date:
+        EXPECT_EQ(row.date(f.name), std::get<Date>(value));
+        break;
+      case Reading::flag:
+        EXPECT_EQ(row.text(f.name), f.then);
+        break;
       case Reading::amount:
       case Reading::signed_amount:
       case Reading::number:
@@ -192,4 +212,4 @@ inline void expect_carried(const Carried& c, const ImportRow& row) {
   EXPECT_GT(checked, 0) << c.type;
 }
 
-}  // namespace kx::exchange::dec::testing
+}  // namespace kx::exchange::dec::testing::steps

@@ -6,7 +6,7 @@
 namespace kx::exchange::dec {
 namespace {
 
-using namespace testing;
+using namespace testing::steps;
 
 constexpr int kGains = 7;
 const std::string kDependant = "98765432100";
@@ -24,8 +24,7 @@ ImportRow statement(const Imported& in, const std::string& person, std::string_v
     return variable_income(row) && row.text("CPF_DEPE") == person &&
            row.text("DAY_TRADE") == market && row.number("RVAR_NRO") == Decimal(line);
   });
-  EXPECT_EQ(rows.size(), 1u) << "market " << market << " line " << line << " of '" << person
-                             << "'";
+  EXPECT_EQ(rows.size(), 1u) << "market " << market << " line " << line << " of '" << person << "'";
   return rows.empty() ? ImportRow(kGains) : rows.front();
 }
 
@@ -78,9 +77,9 @@ TEST(DecVariableIncome, EachPersonHasItsOwnRowsWithTheMonthsInTheirColumns) {
   const std::string dependant_june = monthly("40", 6, {{16, cents("60.00")}}, kDependant);
   const std::string holder_december = monthly("40", 12, {{16, cents("-120.00")}});
   // The holder's records around the dependant's still make one row per line.
-  const Imported in = imported(
-      file(2015, {holder_january, holder_march, dependant_june, holder_december}),
-      ImportMode::whole);
+  const Imported in =
+      imported(file(2015, {holder_january, holder_march, dependant_june, holder_december}),
+               ImportMode::whole);
 
   const ImportRow holder = statement(in, "", "1", 1);
   EXPECT_EQ(holder.number("REC_MES01"), money("10.00"));
@@ -98,12 +97,12 @@ TEST(DecVariableIncome, EachPersonHasItsOwnRowsWithTheMonthsInTheirColumns) {
 }
 
 TEST(DecVariableIncome, AFileOfTheYearOnlyCarriesDecembersLossesOfEachPerson) {
-  const Imported in = imported(
-      file(2014, {monthly("40", 11, {{393, cents("999.00")}}),
-                  monthly("40", 12, {{16, cents("50.00")}, {393, cents("1500.00")}}),
-                  monthly("40", 12, {{406, cents("300.00")}}, kDependant),
-                  monthly("42", 12, {{29, cents("40.00")}}, kDependant)}),
-      ImportMode::whole);
+  const Imported in =
+      imported(file(2014, {monthly("40", 11, {{393, cents("999.00")}}),
+                           monthly("40", 12, {{16, cents("50.00")}, {393, cents("1500.00")}}),
+                           monthly("40", 12, {{406, cents("300.00")}}, kDependant),
+                           monthly("42", 12, {{29, cents("40.00")}}, kDependant)}),
+               ImportMode::whole);
   EXPECT_EQ(statement(in, "", "1", 15).number("REC_MES01"), money("1500.00"));
   EXPECT_EQ(statement(in, kDependant, "2", 15).number("REC_MES01"), money("300.00"));
   EXPECT_EQ(statement(in, kDependant, "3", 2).number("REC_MES01"), money("40.00"));
@@ -111,11 +110,11 @@ TEST(DecVariableIncome, AFileOfTheYearOnlyCarriesDecembersLossesOfEachPerson) {
 }
 
 TEST(DecVariableIncome, FundsKeepTheirResultAndTaxPaidRowsEvenWhenZero) {
-  const Imported in = imported(
-      file(2015, {monthly("42", 1, {{16, cents("-500.00")}, {29, cents("200.00")}}),
-                  monthly("42", 2, {{16, cents("800.00")}, {84, cents("60.00")}}),
-                  monthly("42", 1, {}, kDependant)}),
-      ImportMode::whole);
+  const Imported in =
+      imported(file(2015, {monthly("42", 1, {{16, cents("-500.00")}, {29, cents("200.00")}}),
+                           monthly("42", 2, {{16, cents("800.00")}, {84, cents("60.00")}}),
+                           monthly("42", 1, {}, kDependant)}),
+               ImportMode::whole);
   const ImportRow result = statement(in, "", "3", 1);
   EXPECT_EQ(result.number("REC_MES01"), money("-500.00"));
   EXPECT_EQ(result.number("REC_MES02"), money("800.00"));
@@ -143,8 +142,8 @@ TaxpayerRows earlier_rows() {
 }
 
 TEST(DecVariableIncome, TheFilesStatementReplacesTheTaxpayersAndAgainChangesNothing) {
-  const std::string bytes = file(2015, {monthly("40", 2, {{16, cents("20.00")}}),
-                                        monthly("42", 2, {{16, cents("5.00")}})});
+  const std::string bytes = file(
+      2015, {monthly("40", 2, {{16, cents("20.00")}}), monthly("42", 2, {{16, cents("5.00")}})});
   const Imported once = imported(bytes, ImportMode::whole, earlier_rows());
   // The sale stays; the old lines are gone.
   EXPECT_EQ(once.rows(kGains, [](const ImportRow& r) { return !variable_income(r); }).size(), 1u);
@@ -175,9 +174,8 @@ TEST(DecVariableIncome, AMonthOutsideTheYearIsToldAndLeftOut) {
 TEST(DecVariableIncome, AValueThatDoesNotFitItsFieldRefusesTheFile) {
   // 13 digits in cents: 99,999,999,999.99, beyond N(12,2); a signed one with 12 digits as well.
   for (const std::string value : {"9999999999999", "-999999999999"}) {
-    const Refusal refusal =
-        refused(file(2015, {monthly("40", 1, {}), monthly("40", 2, {{16, value}})}),
-                ImportMode::whole);
+    const Refusal refusal = refused(
+        file(2015, {monthly("40", 1, {}), monthly("40", 2, {{16, value}})}), ImportMode::whole);
     EXPECT_EQ(refusal.line, 4);
     EXPECT_EQ(refusal.type, "40");
     EXPECT_NE(refusal.reason.find("REC_MES02"), std::string::npos) << refusal.reason;

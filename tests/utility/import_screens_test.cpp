@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "import_fixture.h"
 #include "screens_fixture.h"
 #include "store/access.h"
 
@@ -37,9 +38,12 @@ class ImportScreensTest : public ScreensTest {
       if (!question.empty()) answers.push_back(options.ask({question}));
       return r;
     };
-    hooks.store_settings = [this](const std::vector<std::string_view>& fields) {
-      stored.assign(fields.begin(), fields.end());
-    };
+    hooks.store_settings =
+        [this](const std::vector<std::pair<std::string_view, std::string>>& settings) {
+          stored.clear();
+          for (const auto& [field, value] : settings)
+            stored.push_back(std::string(field) + "=" + value);
+        };
   }
 
   void found(const std::string& file, const std::string& cpf, const std::string& name,
@@ -72,14 +76,10 @@ class ImportScreensTest : public ScreensTest {
 
 TEST_F(ImportScreensTest, TheMenuBarOffersEveryItemAndTheOthersAreNotAvailableYet) {
   // The official program's menu opens first; Left reaches the other one.
-  struct Case {
-    const char* keys;
-  };
-  for (const Case& c : {Case{"<Left>K"}, Case{"<Left>L"}, Case{"<Left>CE"},
-                        Case{"<Left>CT"}}) {
-    SCOPED_TRACE(c.keys);
+  for (const char* keys : {"<Left>K", "<Left>L", "<Left>CE", "<Left>CT"}) {
+    SCOPED_TRACE(keys);
     screens.clear();
-    f.h.type(std::string(c.keys) + "<Enter><Alt-F>");
+    f.h.type(std::string(keys) + "<Enter><Alt-F>");
     CONVERT(f.session, hooks);
     EXPECT_TRUE(seen("Função ainda não disponível nesta versão."));
     EXPECT_TRUE(f.h.terminal.script_done());
@@ -111,10 +111,11 @@ TEST_F(ImportScreensTest, ThePromptProposesTheRememberedFolders) {
     const char* word;
   };
   f.globals.DIRPROV = "";
-  for (const Case& c : {Case{3, "", " Receita   "}, Case{5, "", " Receita   "},
-                        Case{4, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " G.Capital "},
-                        Case{6, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " Receita   "},
-                        Case{7, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " Receita   "}}) {
+  for (const Case& c :
+       {Case{3, "", " Receita   "}, Case{5, "", " Receita   "},
+        Case{4, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " G.Capital "},
+        Case{6, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " Receita   "},
+        Case{7, "C:\\arquivos de programas RFB\\IRPF2015\\gravadas", " Receita   "}}) {
     SCOPED_TRACE(c.item);
     screens.clear();
     f.h.type("<Esc>");
@@ -123,7 +124,8 @@ TEST_F(ImportScreensTest, ThePromptProposesTheRememberedFolders) {
     EXPECT_TRUE(seen("  2 | │" + shown)) << shown;
     EXPECT_TRUE(seen("  4 | │" + work()));
     EXPECT_TRUE(seen(std::string("Drive e a pasta   ") + c.word));
-    EXPECT_TRUE(seen(c.item == 4 ? "Drive e a Pasta    KAPRIX    " : "Drive e a Pasta    KAPRIX/MORVENA"));
+    EXPECT_TRUE(
+        seen(c.item == 4 ? "Drive e a Pasta    KAPRIX    " : "Drive e a Pasta    KAPRIX/MORVENA"));
     EXPECT_TRUE(stored.empty());
   }
   EXPECT_TRUE(f.h.terminal.script_done());
@@ -134,8 +136,8 @@ TEST_F(ImportScreensTest, AcceptedFoldersAreStoredAndTheDestinationIsMadeCurrent
     int item;
     const char* remembered;  // where the source is stored
   };
-  for (const Case& c : {Case{3, "ROTAREANT"}, Case{5, "ROTAREANT"}, Case{6, "DIRPROV"},
-                        Case{7, "DIRPROV"}}) {
+  for (const Case& c :
+       {Case{3, "ROTAREANT"}, Case{5, "ROTAREANT"}, Case{6, "DIRPROV"}, Case{7, "DIRPROV"}}) {
     SCOPED_TRACE(c.item);
     f.globals.DIRPROV = f.globals.ROTAREANT = source;
     const std::string target = (std::filesystem::path(f.tmp.path()) / "Nova").string();
@@ -151,7 +153,8 @@ TEST_F(ImportScreensTest, AcceptedFoldersAreStoredAndTheDestinationIsMadeCurrent
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_EQ(f.globals.ROTADOANO, target);
     EXPECT_EQ(f.globals.LOCARQ, target + "/");
-    EXPECT_EQ(stored, (std::vector<std::string>{c.remembered, "ROTADOANO", "DIRINST"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{std::string(c.remembered) + "=" + source,
+                                                "ROTADOANO=" + target, "DIRINST="}));
     EXPECT_TRUE(f.h.terminal.script_done());
   }
 }
@@ -214,7 +217,13 @@ TEST_F(ImportScreensTest, TheMarkedFilesAreConvertedInNameOrderAndCounted) {
   question = "Cria assim mesmo?";
   // The loop looks for Esc after every file and takes the keys typed ahead: the keys of the
   // boxes of later files wait.
-  f.h.type("<Enter><Enter><End>SSSN<Esc>" "S" "S" "<Enter>" "<Wait 10>N" "<Wait 10>N<Enter>");
+  f.h.type(
+      "<Enter><Enter><End>SSSN<Esc>"
+      "S"
+      "S"
+      "<Enter>"
+      "<Wait 10>N"
+      "<Wait 10>N<Enter>");
   const ImportCounts c = LEIA_DISCO(f.session, 3, hooks);
   EXPECT_TRUE(seen("Essa foi uma declaracao Final."));
   EXPECT_TRUE(seen("Deseja converte-la para uma retificacao?"));
@@ -230,10 +239,8 @@ TEST_F(ImportScreensTest, TheMarkedFilesAreConvertedInNameOrderAndCounted) {
   EXPECT_EQ(c.existing, 1);
   EXPECT_EQ(c.not_converted, 2);
   EXPECT_EQ(c.remaining, 0);
-  EXPECT_EQ(counters(), (std::vector<std::string>{" A converter     4  ",
-                                                  " Convertidos     1  ",
-                                                  " Já existente    1  ",
-                                                  " Não converter   2  ",
+  EXPECT_EQ(counters(), (std::vector<std::string>{" A converter     4  ", " Convertidos     1  ",
+                                                  " Já existente    1  ", " Não converter   2  ",
                                                   " Faltam ......   0  "}));
   EXPECT_EQ(f.h.text(3, 18, 22), "┌- CPF's ────────────┐");
   EXPECT_TRUE(f.h.terminal.script_done());
@@ -292,6 +299,48 @@ TEST_F(ImportScreensTest, AConversionMarksTheImportAndListsTheDestinationFolder)
   }
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(selected_folder, target);
+  EXPECT_TRUE(f.h.terminal.script_done());
+}
+
+TEST_F(ImportScreensTest, AFailureUnderTheImportIsToldAndTheDialogGoesOn) {
+  found("a.DEC", kAna, "ANA SOUZA", "IRPF 0000015", ImportOutcome::converted);
+  found("b.DEC", kBeto, "BETO LIMA", "IRPF 0000015", ImportOutcome::converted);
+  const auto convert = hooks.importer.import;
+  hooks.importer.import = [&](store::Access& a, const std::string& folder, const std::string& path,
+                              const ImportOptions& options) {
+    if (path.ends_with("b.DEC")) throw std::runtime_error("Tabela IMP0215 danificada");
+    return convert(a, folder, path, options);
+  };
+  f.h.type("<Enter><Enter><Enter><Alt-=><Esc><Wait 10><Enter><Enter><Alt-F>");
+  CONVERT(f.session, hooks);
+  EXPECT_TRUE(seen("Tabela IMP0215 danificada"));
+  EXPECT_TRUE(f.globals.imported);  // ANA was written before
+  EXPECT_TRUE(f.h.terminal.script_done());
+}
+
+// The screens over the real scan and conversion: a new taxpayer's 2015 file is written, a 2014
+// file of a taxpayer already in the folder leaves it alone, a cut file is refused by name.
+TEST_F(ImportScreensTest, RealFilesAreScannedConvertedAndCounted) {
+  hooks.importer = {scan_folder, import_file};
+  const auto put = [this](const std::string& name, const std::string& bytes) {
+    std::ofstream(source + "/" + name, std::ios::binary) << bytes;
+  };
+  put("novo.DEC", declaration(2015, "39053344705", "CARLA DIAS",
+                              {utility::testing::source("11222333000181", "EMPRESA", "1234500")}));
+  put("ana.DBK", declaration(2014, kAna, "ANA SOUZA NOVA"));
+  std::string cut = declaration(2015, "86288366757", "DAVI REIS");
+  put("cortado.BAK", cut.substr(0, cut.size() - 4));
+  f.h.type("<Enter><Enter><Alt-=><Esc><Wait 10><Enter>");
+  const ImportCounts c = LEIA_DISCO(f.session, 3, hooks);
+  EXPECT_TRUE(seen("cortado.BAK"));
+  EXPECT_EQ(c.listed, 3);
+  EXPECT_EQ(c.converted, 1);
+  EXPECT_EQ(c.existing, 1);
+  EXPECT_EQ(c.not_converted, 1);
+  EXPECT_EQ(rows(9, "39053344705", "NOMECONTR", "CARLA DIAS"), 1);
+  EXPECT_EQ(rows(2, "39053344705", "I1_3", "11.222.333/0001-81"), 1);
+  EXPECT_EQ(rows(9, kAna, "NOMECONTR", "ANA SOUZA"), 1);
+  EXPECT_EQ(rows(9, "86288366757"), 0);
   EXPECT_TRUE(f.h.terminal.script_done());
 }
 
