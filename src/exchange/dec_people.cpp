@@ -42,6 +42,13 @@ bool left_out(State& s, const Record& r) {
 // I2_4mm of the taxpayer's own row of table 12: the month's social security and alimony and
 // the deduction per dependant kept, for each month with income from persons or from abroad.
 void monthly_deduction(State& s, const DeclarationSteps& steps) {
+  auto with_income = [&](int m) {
+    const auto& month = steps.holder[static_cast<std::size_t>(m)];
+    return month[persons] + month[abroad] > Decimal(0);
+  };
+  bool any = false;
+  for (int m = 1; m <= 12; ++m) any = any || with_income(m);
+  if (!any) return;
   auto& rows = s.rows(12);
   auto own = std::find_if(rows.begin(), rows.end(),
                           [](const ImportRow& row) { return row.text("CPFDEPEN").empty(); });
@@ -50,7 +57,7 @@ void monthly_deduction(State& s, const DeclarationSteps& steps) {
       kDeductionPerDependant * Decimal(static_cast<int64_t>(steps.kept.size()));
   for (int m = 1; m <= 12; ++m) {
     const auto& month = steps.holder[static_cast<std::size_t>(m)];
-    if (month[persons] + month[abroad] > Decimal(0))
+    if (with_income(m))
       row.set(month_field("I2_4", m), month[social_security] + month[alimony] + dependants);
   }
 }

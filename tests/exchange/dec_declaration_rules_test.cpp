@@ -149,6 +149,9 @@ TEST_F(DecMonthly, DeductionGoesToTheTaxpayersOwnRowMadeWhenMissing) {
                  {"I2_402", "209.71"_dec},  // 30 + 179.71
                  {"I2_412", "0"_dec}},
                 "own row");
+  const auto without_income =
+      convert_records(2015, {month(false, 1, "0", "0", "5", "0", "9", "0")});
+  EXPECT_TRUE(rows_of(without_income.rows, 12).empty());
 }
 
 TEST_F(DecMonthly, DeductionKeepsTheOtherFieldsAndRowsOfTable12) {
