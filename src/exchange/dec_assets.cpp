@@ -28,7 +28,6 @@ void drop_rows_after(State& s, int n, std::size_t kept) {
 // record worth 0 is passed over when `skip_worthless`.
 template <typename Fill>
 void replace_rows(State& s, std::string_view type, int n, bool skip_worthless, Fill fill) {
-  if (!s.any(type)) return;
   const bool in_place = s.year == 2015;
   std::size_t written = 0;
   s.each(type, [&](const Record& r) {

@@ -6,11 +6,6 @@
 namespace kx::exchange::dec {
 namespace {
 
-// The record types that add paying-sources rows; their presence replaces the taxpayer's rows.
-constexpr std::string_view kSourceTypes[] = {"21", "22", "31", "32", "33", "36", "37", "45", "47",
-                                             "80", "81", "82", "83", "84", "85", "86", "87", "88",
-                                             "89", "92", "93", "94", "95", "96", "97", "98", "99"};
-
 void set_final_and_departure(ImportRow& summary, bool final, bool departure) {
   summary.set("DECFINAL", final ? "S" : "N");
   summary.set("DECSAIDA", departure ? "S" : "N");
@@ -52,18 +47,12 @@ void convert_summary_records(State& s) {
 
 }  // namespace
 
-bool any_of(const State& s, std::initializer_list<std::string_view> types) {
-  return std::any_of(types.begin(), types.end(), [&](std::string_view t) { return s.any(t); });
-}
-
 void convert_declaration(State& s) {
   s.current = &s.file.identification();
   ImportRow& summary = s.summary();
   if (s.file.kind == "ESPL") set_final_and_departure(summary, true, false);
   if (s.file.kind == "SAID") set_final_and_departure(summary, false, true);
-  if (std::any_of(std::begin(kSourceTypes), std::end(kSourceTypes),
-                  [&](std::string_view t) { return s.any(t); }))
-    s.remove_if(2, [](const ImportRow&) { return true; });
+  s.remove_if(2, [](const ImportRow&) { return true; });
 
   DeclarationSteps steps;
   convert_summary_records(s);

@@ -52,7 +52,4 @@ inline std::string month_field(std::string_view prefix, int month) {
   return std::string(prefix) + text::strzero(month, 2);
 }
 
-// Whether the file has a record of any of `types`.
-bool any_of(const State& s, std::initializer_list<std::string_view> types);
-
 }  // namespace kx::exchange::dec

@@ -19,8 +19,6 @@ namespace {
 constexpr int kSales = 7;
 constexpr int kCosts = 8;
 
-constexpr std::string_view kGainTypes[] = {"60", "61", "62", "63", "64", "65", "66", "68", "69"};
-
 // NATUOPER of the operations 1 to 11 of a real-estate sale.
 constexpr std::string_view kOperations[] = {
     "Venda",
@@ -291,9 +289,7 @@ class Gains {
 
 void convert_gains(State& s) {
   if (s.year == 2014) return;  // a 2014 file's gains do not pass to the next year
-  if (std::none_of(std::begin(kGainTypes), std::end(kGainTypes),
-                   [&](std::string_view type) { return s.any(type); }))
-    return;
+  // A whole declaration replaces the sales; the gains mode runs only for a file that has them.
   Gains(s).run();
 }
 

@@ -119,10 +119,7 @@ std::optional<AgeRule> age_rule(int code, Date born, std::string_view name) {
 }
 
 void convert_dependants(State& s, DeclarationSteps& steps) {
-  if (any_of(s, {"25", "35"})) {
-    s.remove_if(3,
-                [](const ImportRow& row) { return whole(row.number("CODIDEPEN")) != kHeirCode; });
-  }
+  s.remove_if(3, [](const ImportRow& row) { return whole(row.number("CODIDEPEN")) != kHeirCode; });
   s.each("25", [&](const Record& r) {
     const int number = whole(r.number("NRODEPEN"));
     if (left_out(s, r)) {
@@ -136,7 +133,7 @@ void convert_dependants(State& s, DeclarationSteps& steps) {
 }
 
 void convert_payments(State& s, DeclarationSteps& steps) {
-  if (any_of(s, {"26", "34", "90", "91"})) s.remove_if(6, [](const ImportRow&) { return true; });
+  s.remove_if(6, [](const ImportRow&) { return true; });
   bool alimony_months = steps.monthly;
   s.each("26", [&](const Record& r) {
     ImportRow& row = s.add(6);

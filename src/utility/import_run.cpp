@@ -15,6 +15,7 @@
 #include "store/catalogue.h"
 #include "store/folder.h"
 #include "store/layout.h"
+#include "ui/text_helpers.h"
 #include "utility/change_journal.h"
 
 namespace kx::utility {
@@ -178,7 +179,7 @@ ImportResult import_file(store::Access& a, const std::string& folder, const std:
   }
   const dec::DecFile& file = std::get<dec::DecFile>(read);
   r.cpf = file.identification().text("CPF");
-  r.name = file.identification().text("NOMECONTR");
+  r.name = ui::AJUS_CAR(file.identification().text("NOMECONTR"));
 
   make_tables(a, folder);
   // A change this terminal left unfinished is finished before the rows are read.

@@ -310,7 +310,8 @@ TEST(DecAssets, A2015FileRewritesTheRowsInPlaceAndRemovesTheLeftOver) {
   auto fewer = rows_of(convert_records(2015, {asset(11, "1", "1", "SO UM")}, before).rows, 4);
   ASSERT_EQ(fewer.size(), 1u);
   EXPECT_EQ(fewer[0].text("I7_2"), "SO UM");
-  EXPECT_EQ(rows_of(convert_records(2015, {}, before).rows, 4).size(), 3u);
+  // The file is the whole declaration: one without assets leaves none.
+  EXPECT_TRUE(rows_of(convert_records(2015, {}, before).rows, 4).empty());
 }
 
 TEST(DecAssets, A2014FileAddsClosingValuesWithTheTokenCodes) {
@@ -347,13 +348,13 @@ TEST(DecHeirs, SharesTakeTheHeirOfTheirNumberAndOneWithoutHeirIsKeptUnnamed) {
              line("59", {{14, "00001"}, {19, "00002"}, {24, "05000"}}),
              line("59", {{14, "00002"}, {19, "00003"}, {24, "02550"}})},
       before);
+  // The dependants are the file's (none here); the heirs replace the old heir.
   auto people = rows_of(out.rows, 3);
-  ASSERT_EQ(people.size(), 3u);
-  expect_fields(people[0], {{"NOMEDEPEN", "FILHO"}}, "dependant kept");
-  expect_fields(people[1],
+  ASSERT_EQ(people.size(), 2u);
+  expect_fields(people[0],
                 {{"NOMEDEPEN", "ANA"}, {"CODIDEPEN", "100"_dec}, {"CPFHERDE", "111.222.333-96"}},
                 "first heir");
-  expect_fields(people[2], {{"NOMEDEPEN", "BRUNO"}, {"CPFHERDE", "12.345.678/0001-95"}},
+  expect_fields(people[1], {{"NOMEDEPEN", "BRUNO"}, {"CPFHERDE", "12.345.678/0001-95"}},
                 "second heir");
   auto shares = rows_of(out.rows, 20);
   ASSERT_EQ(shares.size(), 2u);

@@ -145,8 +145,8 @@ TEST(DecVariableIncome, TheFilesStatementReplacesTheTaxpayersAndAgainChangesNoth
   const std::string bytes = file(
       2015, {monthly("40", 2, {{16, cents("20.00")}}), monthly("42", 2, {{16, cents("5.00")}})});
   const Imported once = imported(bytes, ImportMode::whole, earlier_rows());
-  // The sale stays; the old lines are gone.
-  EXPECT_EQ(once.rows(kGains, [](const ImportRow& r) { return !variable_income(r); }).size(), 1u);
+  // The old lines are gone, and so is the sale: the file holds the whole declaration.
+  EXPECT_TRUE(once.rows(kGains, [](const ImportRow& r) { return !variable_income(r); }).empty());
   EXPECT_EQ(statement(once, "", "1", 1).number("REC_MES02"), money("20.00"));
   EXPECT_EQ(statement(once, "", "3", 1).number("REC_MES05"), Decimal(0));
   EXPECT_EQ(statement_rows(once).size(), 3u);
