@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/cp850.h"
 #include "base/text.h"
 #include "dbf/table.h"
 #include "store/catalogue.h"
@@ -60,6 +61,15 @@ tax::Context tax_context(const CommandEnvironment& env) {
     return a.year != b.year ? a.year < b.year : a.month < b.month;
   });
   return c;
+}
+
+std::string output_line(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) {
+    const std::string_view t = text::trim(l);
+    if (!t.empty()) out += (out.empty() ? "" : " ") + cp850::to_utf8(t);
+  }
+  return out;
 }
 
 }  // namespace kx::declaration

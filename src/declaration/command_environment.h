@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "tax/input.h"
@@ -20,5 +21,9 @@ CommandEnvironment process_environment();
 // of the program folder (empty when the folder or its table is missing, in which case the
 // computation gives its notice).
 tax::Context tax_context(const CommandEnvironment& env);
+
+// The CP850 lines of a message as one UTF-8 line of the commands' output: each line trimmed,
+// blank ones left out, the others joined by a blank.
+std::string output_line(const std::vector<std::string>& lines);
 
 }  // namespace kx::declaration

@@ -9,6 +9,7 @@
 #include "base/decimal.h"
 #include "base/text.h"
 #include "dbf/table.h"
+#include "declaration/command_environment.h"
 #include "declaration/work_folder.h"
 #include "exchange/handover.h"
 #include "exchange/value_forms.h"
@@ -61,14 +62,7 @@ std::optional<ExportArgs> parse(const std::vector<std::string>& args, std::ostre
 std::string utf8(std::string_view cp850) { return cp850::to_utf8(cp850); }
 
 // The message's lines as one line.
-std::string one_line(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) {
-    const std::string_view t = text::trim(l);
-    if (!t.empty()) out += (out.empty() ? "" : " ") + utf8(t);
-  }
-  return out;
-}
+std::string one_line(const std::vector<std::string>& lines) { return declaration::output_line(lines); }
 
 // ROTAJAVA of the terminal's configuration record in the program folder: nullopt when there is
 // no program folder, table or record; "" when the record leaves it blank.

@@ -8,6 +8,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "dbf/table.h"
+#include "declaration/command_environment.h"
 #include "declaration/open_declaration.h"
 #include "os/drives.h"
 #include "os/error.h"
@@ -80,14 +81,7 @@ std::optional<ImportArgs> parse(const std::vector<std::string>& args, std::ostre
 std::string utf8(std::string_view cp850) { return cp850::to_utf8(cp850); }
 
 // CP850 lines (or one text of lines split by '\n') as one UTF-8 line.
-std::string one_line(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) {
-    const std::string_view t = text::trim(l);
-    if (!t.empty()) out += (out.empty() ? "" : " ") + utf8(t);
-  }
-  return out;
-}
+std::string one_line(const std::vector<std::string>& lines) { return declaration::output_line(lines); }
 std::string one_line(const std::string& text) {
   std::vector<std::string> lines;
   for (std::string_view l : text::split(text, '\n')) lines.emplace_back(l);

@@ -8,27 +8,13 @@
 #include <string>
 
 #include "../os/temp_folder.h"
+#include "run_command.h"
 
 namespace {
 
-struct Result {
-  std::string out;
-  int status;
-};
-
-Result run(const std::string& command) {
-  Result r{{}, -1};
-  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int rc = ::pclose(p);
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
-}
-
-std::string shell_word(const std::string& s) { return "'" + s + "'"; }
+using kx::e2e::Result;
+using kx::e2e::run;
+using kx::e2e::shell_word;
 
 // The lines of a file of 2015 (header and record 16 typed by their positions), with or without
 // its closing record.

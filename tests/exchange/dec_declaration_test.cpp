@@ -15,6 +15,9 @@ namespace kx::exchange::dec {
 namespace {
 
 using testing::cents;
+using testing::convert_records;
+using testing::convert_text;
+using testing::Converted;
 using testing::Expect;
 using testing::file_text;
 using testing::kCpf;
@@ -22,31 +25,6 @@ using testing::line;
 using testing::Operator;
 using testing::rows_of;
 using testing::ymd;
-
-struct Converted {
-  Conversion conversion;
-  TaxpayerRows rows;
-  std::vector<std::vector<std::string>> asked;
-};
-
-Converted convert_text(const std::string& text, ImportMode mode = ImportMode::whole,
-                       const TaxpayerRows& before = {}, bool answer = false) {
-  const DecFile file = testing::read(text);
-  Operator op{answer};
-  auto result = convert(file, mode, before, op.context());
-  if (auto* refusal = std::get_if<Refusal>(&result)) {
-    ADD_FAILURE() << "refused: " << refusal->text();
-    return {};
-  }
-  Conversion c = std::get<Conversion>(std::move(result));
-  TaxpayerRows rows = testing::after(before, c);
-  return {std::move(c), std::move(rows), std::move(op.asked)};
-}
-
-Converted convert_records(int year, const std::vector<std::string>& records,
-                          const TaxpayerRows& before = {}, bool answer = false) {
-  return convert_text(file_text(year, records), ImportMode::whole, before, answer);
-}
 
 // ---------------------------------------------------------------------------------------------
 // One record of each type and year.

@@ -139,4 +139,31 @@ inline void expect_fields(const ImportRow& row, const std::vector<Expect>& expec
 
 inline Date ymd(int y, int m, int d) { return *Date::from_ymd(y, m, d); }
 
+// A file converted in `mode` over `before`, the questions answered `answer`: the conversion, the
+// rows afterwards and the questions asked.
+struct Converted {
+  Conversion conversion;
+  TaxpayerRows rows;
+  std::vector<std::vector<std::string>> asked;
+};
+
+inline Converted convert_text(const std::string& text, ImportMode mode = ImportMode::whole,
+                              const TaxpayerRows& before = {}, bool answer = false) {
+  const DecFile file = testing::read(text, mode == ImportMode::draft);
+  Operator op{answer};
+  auto result = convert(file, mode, before, op.context());
+  if (auto* refusal = std::get_if<Refusal>(&result)) {
+    ADD_FAILURE() << "refused: " << refusal->text();
+    return {};
+  }
+  Conversion c = std::get<Conversion>(std::move(result));
+  TaxpayerRows rows = testing::after(before, c);
+  return {std::move(c), std::move(rows), std::move(op.asked)};
+}
+
+inline Converted convert_records(int year, const std::vector<std::string>& records,
+                                 const TaxpayerRows& before = {}, bool answer = false) {
+  return convert_text(file_text(year, records), ImportMode::whole, before, answer);
+}
+
 }  // namespace kx::exchange::dec::testing
