@@ -1,5 +1,6 @@
 #include "shell/configuration_printer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -48,23 +49,29 @@ std::string_view trim_blanks(std::string_view s) {
 }  // namespace
 
 ControlString MONTASTRG(std::string_view text) {
+  // One pass over the typed text (its blank padding dropped): "<ddd>" (000-255) becomes that
+  // byte, "<ESC>" in any case the escape byte, "<###>" marks a laser printer and gives no byte;
+  // anything else, a "<" included, stays as typed. A byte produced is never read again.
   ControlString out;
-  std::string s(text);
-  // Every pass replaces one "<" by something shorter or by a byte that is not "<" at the end of
-  // the text, so the loop ends.
-  for (auto at = s.find('<'); at != std::string::npos; at = s.find('<')) {
-    std::string code = s.substr(at + 1, 3);
-    std::string replacement;
-    if (text::iequals(code, "ESC")) code = "027";
-    if (code == "###") {
-      out.laser = static_cast<int>(at) + 1;
-      replacement = "###";
-    } else {
-      replacement = std::string(1, static_cast<char>(((leading_number(code) % 256) + 256) % 256));
+  const std::string_view typed = trim_blanks(text);
+  for (std::size_t i = 0; i < typed.size();) {
+    if (typed[i] == '<' && i + 4 < typed.size() && typed[i + 4] == '>') {
+      const std::string_view code = typed.substr(i + 1, 3);
+      const bool digits = std::all_of(code.begin(), code.end(),
+                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+      if (text::iequals(code, "ESC") || (digits && leading_number(code) <= 255)) {
+        out.bytes += static_cast<char>(digits ? leading_number(code) : 27);
+        i += 5;
+        continue;
+      }
+      if (code == "###") {
+        out.laser = static_cast<int>(out.bytes.size()) + 1;
+        i += 5;
+        continue;
+      }
     }
-    s.replace(at, 5, replacement);
+    out.bytes += typed[i++];
   }
-  out.bytes = std::string(trim_blanks(s));
   return out;
 }
 

@@ -17,12 +17,15 @@ TEST(Montastrg, SequencesBecomeTheirBytes) {
       {"<ESC>E", "\x1b" "E", 0},
       {"<esc>@<018>", "\x1b@\x12", 0},
       {"  <015>  ", "\x0f", 0},
-      {"<###><027>&l0E", "###\x1b&l0E", 1},
-      {"AB<###>", "AB###", 3},
-      {"<300>", ",", 0},               // modulo 256
-      {"<060>", std::string(1, '\0'), 0},  // a "<" that comes out is read again, and ends
-      {"<27", "\x1b", 0},
-      {"x<", std::string("x\0", 2), 0},
+      {"<032>  ", " ", 0},  // a blank the code gives is kept; the padding is not
+      {"<255><000>", std::string("\xff\0", 2), 0},
+      {"<###><027>&l0E", "\x1b&l0E", 1},  // the laser mark gives no byte
+      {"AB<###>", "AB", 3},
+      {"<300>", "<300>", 0},  // no byte above 255: kept as typed
+      {"<0a7>", "<0a7>", 0},  // nor one of letters
+      {"<060>027>", "<027>", 0},  // a "<" the text gives is not read again
+      {"<27", "<27", 0},
+      {"x<", "x<", 0},
       {"sem codigo", "sem codigo", 0},
       {"", "", 0},
   };
