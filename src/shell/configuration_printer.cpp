@@ -57,8 +57,9 @@ ControlString MONTASTRG(std::string_view text) {
   for (std::size_t i = 0; i < typed.size();) {
     if (typed[i] == '<' && i + 4 < typed.size() && typed[i + 4] == '>') {
       const std::string_view code = typed.substr(i + 1, 3);
-      const bool digits = std::all_of(code.begin(), code.end(),
-                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+      const bool digits = std::all_of(code.begin(), code.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+      });
       if (text::iequals(code, "ESC") || (digits && leading_number(code) <= 255)) {
         out.bytes += static_cast<char>(digits ? leading_number(code) : 27);
         i += 5;
