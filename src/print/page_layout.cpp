@@ -1,0 +1,37 @@
+#include "print/page_layout.h"
+
+namespace kx::print {
+
+namespace {
+
+Separators separators(char c, int first, int second) {
+  return {std::string(first, c), std::string(second, c), std::string(105, c)};
+}
+
+}  // namespace
+
+bool is_nao_dos(std::string_view NOMEIMP) {
+  const auto end = NOMEIMP.find_last_not_of(' ');
+  return NOMEIMP.substr(0, end == std::string_view::npos ? 0 : end + 1) == "NAO DOS";
+}
+
+Separators page_separators(std::string_view NOMEIMP) {
+  return is_nao_dos(NOMEIMP) ? separators('-', 80, 135) : separators('-', 79, 132);
+}
+
+Separators run_separators(std::string_view NOMEIMP) {
+  return is_nao_dos(NOMEIMP) ? separators('_', 80, 135) : separators('.', 79, 132);
+}
+
+void MUDAIMP(Device& device, const ControlStrings& STRING, ControlStringNumber n) {
+  device.write(STRING[static_cast<std::size_t>(n)]);
+}
+
+void PULA_PAG(Device& device, int& QLIN) {
+  ++QLIN;
+  device.write_at(QLIN, 0, " ");
+  QLIN = 0;
+  device.write_at(0, 0, "");
+}
+
+}  // namespace kx::print
