@@ -1,5 +1,7 @@
 #include "print/page_layout.h"
 
+#include "base/text.h"
+
 namespace kx::print {
 
 namespace {
@@ -11,8 +13,7 @@ Separators separators(char c, int first, int second) {
 }  // namespace
 
 bool is_nao_dos(std::string_view NOMEIMP) {
-  const auto end = NOMEIMP.find_last_not_of(' ');
-  return NOMEIMP.substr(0, end == std::string_view::npos ? 0 : end + 1) == "NAO DOS";
+  return text::rtrim(NOMEIMP) == "NAO DOS";
 }
 
 Separators page_separators(std::string_view NOMEIMP) {
