@@ -119,9 +119,9 @@ std::vector<StreamPage> stream_pages(std::string_view stream) {
 
 std::string without_final_form_feed(std::string_view stream) {
   std::string out(stream);
-  const std::size_t end = std::min(stream.find(kEndOfFile), stream.size());
-  const std::size_t last = stream.find_last_not_of(std::string_view(" \r\n"), end == 0 ? 0 : end - 1);
-  if (end > 0 && last != std::string_view::npos && stream[last] == kFormFeed) out.erase(last, 1);
+  const std::string_view printed = stream.substr(0, stream.find(kEndOfFile));
+  const std::size_t last = printed.find_last_not_of(" \r\n");
+  if (last != std::string_view::npos && printed[last] == kFormFeed) out.erase(last, 1);
   return out;
 }
 
