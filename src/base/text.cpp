@@ -34,6 +34,17 @@ std::string pad_left(std::string_view s, std::size_t width, char fill) {
   return std::string(width - cut.size(), fill).append(cut);
 }
 
+char modulo_11(std::string_view digits) {
+  const auto n = static_cast<int>(digits.size());
+  int sum = 0;
+  for (int i = 0; i < n; ++i) {
+    const char c = digits[static_cast<std::size_t>(i)];
+    sum += (c >= '0' && c <= '9' ? c - '0' : 0) * (n + 1 - i);
+  }
+  const int d = 11 - sum % 11;
+  return static_cast<char>('0' + (d > 9 ? 0 : d));
+}
+
 std::string strzero(long n, std::size_t width) {
   std::string digits = std::to_string(n);
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');

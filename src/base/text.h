@@ -20,5 +20,8 @@ bool all_digits(std::string_view s);  // non-empty and only 0-9
 // xBase STRZERO(n, width) of a number n >= 0: its digits with zeros before them up to `width`
 // (never cut).
 std::string strzero(long n, std::size_t width);
+// The modulo-11 check digit of `digits`: weights n+1 down to 2 from the left, 11 - sum % 11,
+// 10 and 11 giving '0'; a byte that is not a digit weighs 0.
+char modulo_11(std::string_view digits);
 
 }  // namespace kx::text

@@ -1,6 +1,7 @@
 #include "exchange/dec_reader.h"
 
 #include "base/cp850.h"
+#include "base/text.h"
 
 namespace kx::exchange::dec {
 
@@ -26,22 +27,12 @@ std::vector<std::string_view> lines_of(std::string_view bytes) {
 
 std::string_view type_of(std::string_view line) { return line.substr(0, 2); }
 
-// The check digit of a receipt number: weights n+1 down to 2 from the left, 11 - sum % 11,
-// 10 and 11 giving 0.
-char check_digit(std::string_view digits) {
-  const auto n = static_cast<int>(digits.size());
-  int sum = 0;
-  for (int i = 0; i < n; ++i) sum += (digits[static_cast<std::size_t>(i)] - '0') * (n + 1 - i);
-  const int d = 11 - sum % 11;
-  return static_cast<char>('0' + (d > 9 ? 0 : d));
-}
-
 // Ten digits followed by their two check digits; 12 blanks for a number not given.
 std::string receipt_number(const std::string& ten) {
   if (ten.find_first_not_of(' ') == std::string::npos) return std::string(12, ' ');
   std::string out = ten;
-  out += check_digit(out);
-  out += check_digit(out);
+  out += text::modulo_11(out);
+  out += text::modulo_11(out);
   return out;
 }
 

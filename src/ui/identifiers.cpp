@@ -137,14 +137,7 @@ IdCheck CPFCGC(std::string_view text, bool required) {
 
 std::string MODULO_11(std::string_view digits) {
   if (digits.empty()) return "";
-  int n = static_cast<int>(digits.size());
-  int sum = 0;
-  for (int i = 0; i < n; ++i) {
-    char c = digits[static_cast<std::size_t>(i)];
-    sum += (c >= '0' && c <= '9' ? c - '0' : 0) * (n + 1 - i);
-  }
-  int d = 11 - sum % 11;
-  return std::string(1, static_cast<char>('0' + (d > 9 ? 0 : d)));
+  return std::string(1, text::modulo_11(digits));
 }
 
 std::string TIRA_PONTO(std::string_view text) {
