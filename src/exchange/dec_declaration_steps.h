@@ -44,12 +44,4 @@ void convert_heirs(State& s);                                // 58, 59
 void convert_assets(State& s);                               // 27
 void convert_debts(State& s);                                // 28
 
-// The integer part of a number read or stored.
-inline int whole(Decimal value) { return static_cast<int>(value.to_int()); }
-
-// The field of `month` (1..12) of a monthly family: "I1_4" and 3 give "I1_403".
-inline std::string month_field(std::string_view prefix, int month) {
-  return std::string(prefix) + text::strzero(month, 2);
-}
-
 }  // namespace kx::exchange::dec

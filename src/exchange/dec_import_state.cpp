@@ -13,10 +13,6 @@ namespace {
 constexpr int kRegistry = 9;
 constexpr int kSummary = 1;
 
-bool read_in(Years years, int year) {
-  return years == Years::both || (years == Years::y2014 ? year == 2014 : year == 2015);
-}
-
 const dbf::Field& field_of(int table, std::string_view name, dbf::FieldType type) {
   const dbf::Field* f = store::declaration_layout(table).find(name);
   if (!f) throw std::logic_error("table " + std::to_string(table) + " has no field " + std::string(name));

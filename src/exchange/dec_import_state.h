@@ -15,6 +15,7 @@
 #include "base/date.h"
 #include "base/decimal.h"
 #include "exchange/dec_conversion.h"
+#include "exchange/month_fields.h"
 
 namespace kx::exchange::dec {
 
@@ -109,5 +110,8 @@ struct AgeRule {
   bool question = false;
 };
 std::optional<AgeRule> age_rule(int code, Date born, std::string_view name);
+
+// The integer part of a number read or stored (a month, an item, a code).
+inline int whole(Decimal value) { return static_cast<int>(value.to_int()); }
 
 }  // namespace kx::exchange::dec

@@ -7,11 +7,6 @@ namespace kx::exchange::dec {
 
 namespace {
 
-bool fits(Years years, int year) {
-  return years == Years::both || (years == Years::y2014 && year == 2014) ||
-         (years == Years::y2015 && year == 2015);
-}
-
 // The order of record_layouts(): the two header lines, then the record types as the files
 // hold them, "T9" last.
 int rank(std::string_view type) {
@@ -47,9 +42,9 @@ const RecordLayout* find_layout(std::string_view type) {
 }
 
 const Field* find_field(const RecordLayout& layout, std::string_view name, int year) {
-  if (!fits(layout.years, year)) return nullptr;
+  if (!read_in(layout.years, year)) return nullptr;
   for (const Field& field : layout.fields)
-    if (field.name == name && fits(field.years, year)) return &field;
+    if (field.name == name && read_in(field.years, year)) return &field;
   return nullptr;
 }
 

@@ -50,6 +50,11 @@ struct RecordLayout {
   std::span<const Field> fields;
 };
 
+// Whether a field or record of `years` is read from a file of `year`.
+constexpr bool read_in(Years years, int year) {
+  return years == Years::both || (years == Years::y2014 ? year == 2014 : year == 2015);
+}
+
 // Every record type known, the header and the draft header first, then in type order.
 std::span<const RecordLayout> record_layouts();
 // The layout of `type`, nullptr for a type not known.

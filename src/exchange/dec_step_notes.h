@@ -28,14 +28,7 @@ inline bool month_named(State& s, int month) {
   return false;
 }
 
-// The field of `month` (1..12) in a family named by month: "REC_MES" 3 gives "REC_MES03".
-inline std::string month_field(std::string_view prefix, int month, std::string_view suffix = {}) {
-  return std::string(prefix) + text::strzero(month, 2) + std::string(suffix);
-}
-
 // A record's whole number (month, item, kind).
-inline int whole(const Record& r, std::string_view name) {
-  return static_cast<int>(r.number(name).to_int());
-}
+inline int whole(const Record& r, std::string_view name) { return whole(r.number(name)); }
 
 }  // namespace kx::exchange::dec

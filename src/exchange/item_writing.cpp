@@ -31,10 +31,6 @@ void write_list_start(XmlWriter& w, std::string_view name, std::string_view type
   else w.close();
 }
 
-std::string month_field(std::string_view prefix, int month) {
-  return std::string(prefix) + text::strzero(month, 2);
-}
-
 std::string padded_month(int month) {
   std::string name(kMonthNames.at(static_cast<std::size_t>(month - 1)));
   name.resize(9, ' ');

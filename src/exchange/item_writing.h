@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "exchange/attributes.h"
+#include "exchange/month_fields.h"
 
 namespace kx::exchange {
 
@@ -35,8 +36,5 @@ inline constexpr std::array<std::string_view, 12> kMonthNames = {
 
 // The month's name padded with blanks to 9 characters, as both its start and end tags carry it.
 std::string padded_month(int month);
-
-// A monthly field's name: the prefix and the month in two digits ("REC_MES" 3: "REC_MES03").
-std::string month_field(std::string_view prefix, int month);
 
 }  // namespace kx::exchange

@@ -305,9 +305,7 @@ TEST(DecRecord, EveryStoredFieldArrivesInItsTable) {
       {"flag", std::string("1")}, {"person_cpf", std::string(kCpf)}};
   for (int year : {2014, 2015}) {
     for (const RecordLayout& layout : declaration_layouts()) {
-      const bool of_year =
-          layout.years == Years::both || (layout.years == Years::y2015) == (year == 2015);
-      if (layout.skipped || !of_year) continue;
+      if (layout.skipped || !read_in(layout.years, year)) continue;
       testing::Values values;
       std::vector<Expect> expected;
       int amount = 0;

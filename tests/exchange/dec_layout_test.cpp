@@ -17,9 +17,7 @@ bool whole_in_table(std::string_view type, std::string_view name) {
   return type == "68" && name == "PER_RED";
 }
 
-bool applies(const Field& field, int year) {
-  return field.years == Years::both || (field.years == Years::y2014) == (year == 2014);
-}
+bool applies(const Field& field, int year) { return read_in(field.years, year); }
 
 TEST(DecLayout, StoredFieldsExistInTheirTablesWithATypeThatHoldsTheReading) {
   for (const RecordLayout& layout : record_layouts()) {

@@ -139,9 +139,7 @@ struct Carried {
   std::string line;
 };
 
-inline bool read_in(const Field& field, int year) {
-  return field.years == Years::both || (field.years == Years::y2014) == (year == 2014);
-}
+inline bool read_in(const Field& field, int year) { return dec::read_in(field.years, year); }
 
 // `extra` values (the item number, ...) are written after the stored ones.
 inline Carried every_stored_field(std::string_view type, int year, const Values& extra = {}) {

@@ -17,7 +17,7 @@ namespace {
 // A field of the record read in `year`, whatever the record's own years.
 const Field& field_of(const RecordLayout& layout, std::string_view name, int year) {
   for (const Field& f : layout.fields)
-    if (f.name == name && (f.years == Years::both || (f.years == Years::y2014) == (year == 2014)))
+    if (f.name == name && read_in(f.years, year))
       return f;
   throw std::invalid_argument("record " + std::string(layout.type) + " has no field " +
                               std::string(name) + " in " + std::to_string(year));
