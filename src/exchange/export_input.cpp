@@ -102,18 +102,6 @@ void put_grid(std::vector<Row>& rows, const dbf::Schema& schema, const std::stri
 
 }  // namespace
 
-const dbf::Field& Row::field(std::string_view name) const {
-  const dbf::Field* f = schema_->find(name);
-  if (!f) throw std::logic_error("no field " + std::string(name) + " in the row's layout");
-  return *f;
-}
-
-std::string_view Row::raw(std::string_view name) const { return view().raw(field(name)); }
-std::string Row::text(std::string_view name) const { return std::string(text::trim(raw(name))); }
-Decimal Row::number(std::string_view name) const { return view().number(field(name)); }
-Date Row::date(std::string_view name) const { return view().date(field(name)); }
-bool Row::logical(std::string_view name) const { return view().logical(field(name)); }
-
 References References::load(const std::string& program_folder, Clock& clock) {
   References r;
   if (program_folder.empty()) return r;

@@ -28,11 +28,4 @@ void MUDAIMP(Device& device, const ControlStrings& STRING, ControlStringNumber n
   device.write(STRING[static_cast<std::size_t>(n)]);
 }
 
-void PULA_PAG(Device& device, int& QLIN) {
-  ++QLIN;
-  device.write_at(QLIN, 0, " ");
-  QLIN = 0;
-  device.write_at(0, 0, "");
-}
-
 }  // namespace kx::print

@@ -38,8 +38,4 @@ Separators run_separators(std::string_view NOMEIMP);
 // MUDAIMP: control string `n` written at the current position.
 void MUDAIMP(Device& device, const ControlStrings& STRING, ControlStringNumber n);
 
-// PULA_PAG: one line on, a blank at column 0, then the next page: QLIN becomes 0 and an empty
-// text at (0, 0) ejects.
-void PULA_PAG(Device& device, int& QLIN);
-
 }  // namespace kx::print

@@ -10,6 +10,7 @@
 #include "../os/temp_folder.h"
 #include "os/error.h"
 #include "print/device_sink.h"
+#include "print/page.h"
 #include "print/page_layout.h"
 
 namespace kx::print {
@@ -84,14 +85,38 @@ TEST(Device, ControlStringBeforeTheTextAtColumnZero) {
 TEST(Device, PageBreakEndsTheLineAndEjects) {
   MemorySink sink;
   Device device(sink);
-  int QLIN = 10;
-  device.write_at(QLIN, 20, "T");
+  Page page(device, {});
+  page.QLIN = 10;
+  page.say(20, "T");
   sink.bytes.clear();
-  PULA_PAG(device, QLIN);
+  page.page_break();
   EXPECT_EQ(sink.bytes, "\r\n \f\r");
-  EXPECT_EQ(QLIN, 0);
+  EXPECT_EQ(page.QLIN, 0);
   EXPECT_EQ(device.PROW(), 0);
   EXPECT_EQ(device.PCOL(), 0);
+}
+
+TEST(Page, HeaderAndBreakWhenTooFewLinesRemain) {
+  MemorySink sink;
+  Device device(sink);
+  PageStyle style;
+  style.STRING[kNormal] = "\x12";
+  style.separators = page_separators("NAO DOS");
+  Page page(device, style);
+  page.header = {"  MARIA DA SILVA  ", "12345678909", PageHeader::Kind::departure};
+  page.CABEC_PAG();
+  EXPECT_EQ(page.QLIN, 5);
+  EXPECT_EQ(sink.bytes, "\x12" + std::string(80, '-') +
+                            "\r\nNome: MARIA DA SILVA"
+                            "\r\nCPF:  123.456.789-09" + std::string(24, ' ') +
+                            "IMPOSTO DE RENDA - PESSOA FISICA"
+                            "\r\nDECLARACAO DE SAIDA DEFINITIVA" + std::string(14, ' ') +
+                            "EXERCICIO 2015 Ano-Calendario 2014\r\n" + std::string(80, '-'));
+  page.QLIN = 55;
+  EXPECT_FALSE(page.PULA_PAG(5));
+  EXPECT_TRUE(page.PULA_PAG(6));
+  EXPECT_EQ(page.QLIN, 5);
+  EXPECT_EQ(device.PROW(), 4);
 }
 
 TEST(PageLayout, SeparatorsByModel) {
