@@ -12,6 +12,8 @@ namespace kx::print {
 
 namespace {
 
+constexpr const char* kPdfFontFamily = "DejaVu Sans Mono";
+
 using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 
 const FcChar8* fc_text(const char* text) { return reinterpret_cast<const FcChar8*>(text); }

@@ -5,9 +5,7 @@
 
 namespace kx::print {
 
-inline constexpr const char* kPdfFontFamily = "DejaVu Sans Mono";
-
-// The cairo face of kPdfFontFamily, found through fontconfig on first use and kept for the
+// The cairo face of DejaVu Sans Mono, found through fontconfig on first use and kept for the
 // process. Throws PdfError when fontconfig has no font of that family: another font is never
 // taken in its place, since the columns and the CP850 characters depend on it.
 cairo_font_face_t* pdf_font_face();

@@ -284,7 +284,9 @@ TEST(Pdf, WithoutItsFontNoPdfIsMade) {
             write_pdf({{{"TEXTO"}}}, pdf);
           } catch (const PdfError& e) {
             ::fputs(e.what(), stderr);
-            ::exit(fs::exists(pdf) ? 2 : 0);
+            const int code = fs::exists(pdf) ? 2 : 0;
+            fs::remove_all(folder.path());  // exit() skips the folder's destructor
+            ::exit(code);
           }
           ::exit(1);
         },
