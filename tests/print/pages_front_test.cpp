@@ -208,6 +208,56 @@ TEST(FrontPages, CompanyTotalsStandOneColumnRightOfTheirRows) {
   EXPECT_EQ(totals.substr(46, 14), "        300,00");
 }
 
+TEST(FrontPages, CompanyIncomeListsEveryRowWithTaxableValues) {
+  // A source with only a 13th salary, or only withheld tax under a CNPJ, is listed; a row with
+  // only exempt values is not, so the dependants' list says "Sem informacoes".
+  DeclarationPrint d = declaration(kCpf, taxpayer());
+  d.income = {income({{"I1_1", std::string("J")},
+                      {"I1_2", std::string("SO DECIMO")},
+                      {"I1_7", "900.00"_dec}}),
+              income({{"I1_1", std::string("J")},
+                      {"I1_2", std::string("SO RETENCAO")},
+                      {"I1_3", std::string("12.345.678/0001-95")},
+                      {"I1_5", "80.00"_dec}}),
+              income({{"I1_1", std::string("D")},
+                      {"I1_2", std::string("SO ISENTO")},
+                      {"I1_15", "500.00"_dec},
+                      {"I1_18", "700.00"_dec}})};
+  const std::string text = printed(print::PAGINA1, d, selection(1, 5));
+  EXPECT_NE(text.find("C| SO DECIMO"), std::string::npos);
+  EXPECT_NE(text.find("C| SO RETENCAO"), std::string::npos);
+  EXPECT_EQ(text.find("SO ISENTO"), std::string::npos);
+  EXPECT_NE(text.find("PELOS DEPENDENTES\nN|" + std::string(80, '-') + "\nN|Sem informacoes\n"),
+            std::string::npos);
+}
+
+TEST(FrontPages, CumulativeIncomeWithoutMarkIsTheHolders) {
+  DeclarationPrint d = declaration(kCpf, taxpayer());
+  d.income = {income({{"I1_1", std::string("A")},
+                      {"I1_2", std::string("SEM MARCA")},
+                      {"I1_4", "1000.00"_dec}})};
+  const std::string text = printed([&](print::Page& page) {
+    print::front::TRIBUPJ_cumulative(page, d);
+  });
+  const auto holder = text.find("ACUMULADAMENTE DO TITULAR");
+  const auto listed = text.find("C| SEM MARCA");
+  EXPECT_LT(holder, listed);
+  EXPECT_LT(listed, text.find("ACUMULADAMENTE DOS DEPENDENTES"));
+}
+
+TEST(FrontPages, AllPagesGoOnOnTheSameSheet) {
+  // "Tudo na declaração": page 2 starts below page 1 while fewer than 50 lines are used.
+  const DeclarationPrint d = declaration(kCpf, taxpayer());
+  for (const auto& [QUEPAG, same_sheet] : std::vector<std::pair<int, bool>>{{1, true}, {2, false}}) {
+    const std::string text = printed([&](print::Page& page) {
+      print::PAGINA1(page, d, selection(1, QUEPAG));
+      print::PAGINA2(page, d, selection(1, QUEPAG));
+    });
+    EXPECT_EQ(text.find("RENDIMENTOS ISENTOS") < text.find("--- page 2 ---"), same_sheet)
+        << QUEPAG;
+  }
+}
+
 TEST(FrontPages, MonthlyTableNeedsNineteenLines) {
   // The 12 months, their totals and the titles never start with fewer than 19 lines left.
   const DeclarationPrint d = declaration(kCpf, taxpayer());
@@ -310,8 +360,8 @@ TEST(FrontPages, ListsCrossingPages) {
   for (int i = 1; i <= 45; ++i) {
     const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
     d.dependants.push_back(person("DEPENDENTE " + n, 3, kChildCpf));
-    if (i > 30) continue;
     d.dependants.push_back(person("ALIMENTANDO " + n, 99));
+    if (i > 30) continue;
     d.income.push_back(company("J", "FONTE " + n, Decimal(1000 * i)));
     d.payments.push_back(payment(10, "MEDICO " + n, Decimal(100 * i)));
   }
