@@ -8,6 +8,7 @@ namespace {
 constexpr int kAllPages = 1;       // QUEPAG "Tudo na declaração "
 constexpr int kPaymentsPage = 7;   // QUEPAG "Pagamentos/Isentos "
 constexpr int kPage2GoesOnFrom = 50;  // below this line page 2 goes on on page 1's sheet
+constexpr int kLastWithPage3 = 4;     // QUEPAG 1-4 go on with page 3
 }  // namespace
 
 void PAGINA1(Page& page, const DeclarationPrint& d, const PageSelection& s) {
@@ -56,7 +57,7 @@ void PAGINA2(Page& page, const DeclarationPrint& d, const PageSelection& s) {
   }
   front::REL_PAGAMENTO(page, d, 1, 99, false);
   page.line(kNormal, page.LIN_DIV1());
-  if (s.QUEPAG > 4) page.page_break();
+  if (s.QUEPAG > kLastWithPage3) page.page_break();
 }
 
 void PAGINA17(Page& page, const DeclarationPrint& d, const PageSelection& s) {
