@@ -9,6 +9,15 @@ std::string cpf(std::string_view digits) { return ui::transform(digits, kCpfMask
 
 std::string sim_nao(bool yes) { return yes ? "SIM" : "NAO"; }
 
+std::string placed(std::initializer_list<Placed> texts) {
+  std::string line;
+  for (const Placed& p : texts) {
+    line.resize(static_cast<std::size_t>(p.column), ' ');
+    line += p.text;
+  }
+  return line;
+}
+
 std::string first(const store::Row& row, std::string_view field, std::size_t n) {
   return std::string(text::rtrim(row.raw(field).substr(0, n)));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,13 @@ inline bool item1(const PageSelection& s) { return s.QUEIMP == 1; }
 // An 11-digit CPF as "999.999.999-99".
 std::string cpf(std::string_view digits);
 std::string sim_nao(bool yes);  // "SIM" / "NAO"
+// Texts at their columns of one line, as one text: a line that starts with a control string
+// keeps its columns as printed.
+struct Placed {
+  int column;
+  std::string_view text;
+};
+std::string placed(std::initializer_list<Placed> texts);
 // The first `n` characters of a text field, trimmed.
 std::string first(const store::Row& row, std::string_view field, std::size_t n);
 

@@ -26,22 +26,16 @@ void title(Page& page, std::string_view text) {
   page.line(kCondensed, page.LIN_DIV2());
 }
 
+// The headings are condensed on their own, as they also open a continued page.
 void dependants_heading(Page& page) {
-  page.say(kCondensed, "CODIGO");
-  page.say(30, "NOME");
-  page.say(85, "DATA DE NASCIMENTO");
-  page.say(119, "CPF");
-  page.skip();
+  page.line(kCondensed,
+            placed({{0, "CODIGO"}, {30, "NOME"}, {85, "DATA DE NASCIMENTO"}, {119, "CPF"}}));
   page.line(page.LIN_DIV2());
 }
 
 void recipients_heading(Page& page) {
-  page.say(kCondensed, "");
-  page.say(1, "NOME");
-  page.say(70, "RESIDENTE");
-  page.say(85, "DATA DE NASCIMENTO");
-  page.say(119, "CPF");
-  page.skip();
+  page.line(kCondensed,
+            placed({{1, "NOME"}, {70, "RESIDENTE"}, {85, "DATA DE NASCIMENTO"}, {119, "CPF"}}));
   page.line(page.LIN_DIV2());
 }
 
