@@ -147,8 +147,32 @@ TEST(PagesBack, CodeRangeSelectsWholeAssetsByTheirCode) {
   EXPECT_NE(text.find("APARTAMENTO NA RUA A, ADQUIRIDO EM 2001"), std::string::npos) << text;
   EXPECT_NE(text.find("TERRENO"), std::string::npos) << text;
   EXPECT_EQ(text.find("AUTOMOVEL"), std::string::npos) << text;
+  EXPECT_NE(text.find("90.000,00"), std::string::npos) << text;
   // Without the range every asset prints.
   EXPECT_NE(print_page(print::PAGINA3, d).find("AUTOMOVEL"), std::string::npos);
+}
+
+// A row without values joins the next only when that row carries no other item number; an
+// entry without a description still shows its values.
+TEST(PagesBack, RowsWithoutValuesJoinOnlyTheirOwnItem) {
+  DeclarationPrint d = declaration("12345678909", {{"NOMECONTR", std::string("ANA")}});
+  d.assets = {
+      asset(1, 11, "TERRENO RECEBIDO SEM VALOR", {}, {}),
+      asset(2, 21, "AUTOMOVEL", "100.00"_dec, "200.00"_dec),
+      asset(3, 61, "", "300.00"_dec, "400.00"_dec),
+  };
+  d.debts = {debt(1, 11, "PARTE UM DA DIVIDA", {}, {}), debt(0, 0, "E PARTE DOIS", "5.00"_dec, {})};
+  const std::string text = print_page(print::PAGINA3, d);
+  const auto line_with = [&](std::string_view part) {
+    const std::size_t at = text.find(part);
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = text.rfind('\n', at) + 1;
+    return text.substr(start, text.find('\n', at) - start);
+  };
+  EXPECT_EQ(line_with("TERRENO").find("AUTOMOVEL"), std::string::npos) << text;
+  EXPECT_NE(line_with("AUTOMOVEL").find("200,00"), std::string::npos) << text;
+  EXPECT_NE(line_with("300,00").find("    3  61"), std::string::npos) << text;
+  EXPECT_NE(line_with("PARTE UM DA DIVIDA E PARTE DOIS").find("5,00"), std::string::npos) << text;
 }
 
 TEST(PagesBack, EmptyAssetsDebtsAndSpouseWithEstateInInventory) {
