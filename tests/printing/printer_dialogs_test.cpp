@@ -5,16 +5,49 @@
 #include <string>
 #include <vector>
 
+#include "../shell/program_fixture.h"
 #include "../support/session_fixture.h"
 #include "base/cp850.h"
 #include "base/text.h"
 #include "shell/configuration_printer.h"
+#include "shell/program_menu.h"
 #include "store/access.h"
 
 namespace kx::printing {
 namespace {
 
 constexpr int kCatalogue = 41, kPrinterRecord = 57;
+
+dbf::Table& open(kx::testing::SessionFixture& f, int slot) {
+  store::Access a = f.session.access();
+  EXPECT_TRUE(store::ABERTURA(a, slot));
+  return f.workspace.table(slot);
+}
+
+// Rows of the printer catalogue: CONFIM, NOMEIMP, SEQ0..SEQ3.
+void add_models(kx::testing::SessionFixture& f, const std::vector<std::vector<std::string>>& rows) {
+  static const char* const kFields[] = {"CONFIM", "NOMEIMP", "SEQ0", "SEQ1", "SEQ2", "SEQ3"};
+  dbf::Table& t = open(f, kCatalogue);
+  for (const auto& row : rows) {
+    const uint32_t r = t.append_blank({2000, 50, {}});
+    for (std::size_t i = 0; i < row.size(); ++i) t.set_text(kFields[i], row[i]);
+    t.commit();
+    t.unlock_record(r);
+  }
+  f.workspace.close(kCatalogue);
+}
+
+// The catalogue as "CONFIM NOMEIMP" per row.
+std::vector<std::string> marks(kx::testing::SessionFixture& f) {
+  std::vector<std::string> out;
+  open(f, kCatalogue).scan([&](uint32_t, const dbf::RecordView& r) {
+    out.push_back(std::string(r.text(*r.schema().find("CONFIM"))) + " " +
+                  std::string(text::rtrim(r.text(*r.schema().find("NOMEIMP")))));
+    return true;
+  });
+  f.workspace.close(kCatalogue);
+  return out;
+}
 
 // Terminal 07 with its printer record made at start-up, and the screens shown at every key.
 class Printers {
@@ -24,33 +57,11 @@ class Printers {
     EXPECT_TRUE(shell::CRIA_SEQ(f.session, [] { return std::string("escritorio"); }));
   }
 
-  // Rows of the catalogue: CONFIM, NOMEIMP, SEQ0..SEQ3.
-  void catalogue(const std::vector<std::vector<std::string>>& rows) {
-    dbf::Table& t = open(kCatalogue);
-    for (const auto& row : rows) {
-      const uint32_t r = t.append_blank({2000, 50, {}});
-      for (std::size_t i = 0; i < row.size(); ++i)
-        t.set_text(std::vector<std::string>{"CONFIM", "NOMEIMP", "SEQ0", "SEQ1", "SEQ2", "SEQ3"}[i],
-                   row[i]);
-      t.commit();
-      t.unlock_record(r);
-    }
-    f.workspace.close(kCatalogue);
-  }
-  // The catalogue as "CONFIM NOMEIMP" per row.
-  std::vector<std::string> marks() {
-    std::vector<std::string> out;
-    open(kCatalogue).scan([&](uint32_t, const dbf::RecordView& r) {
-      out.push_back(std::string(r.text(*r.schema().find("CONFIM"))) + " " +
-                    std::string(text::rtrim(r.text(*r.schema().find("NOMEIMP")))));
-      return true;
-    });
-    f.workspace.close(kCatalogue);
-    return out;
-  }
+  void catalogue(const std::vector<std::vector<std::string>>& rows) { add_models(f, rows); }
+  std::vector<std::string> marks() { return printing::marks(f); }
   // A field of the terminal's printer record as stored.
   std::string stored(std::string_view field) {
-    dbf::Table& t = open(kPrinterRecord);
+    dbf::Table& t = open(f, kPrinterRecord);
     EXPECT_TRUE(t.seek(f.globals.NUSU));
     const dbf::Field& d = t.field(field);
     std::string value = d.type == dbf::FieldType::numeric ? t.get_number(field).str()
@@ -67,13 +78,6 @@ class Printers {
 
   kx::testing::SessionFixture f;
   std::vector<std::string> screens;
-
- private:
-  dbf::Table& open(int slot) {
-    store::Access a = f.session.access();
-    EXPECT_TRUE(store::ABERTURA(a, slot));
-    return f.workspace.table(slot);
-  }
 };
 
 const std::vector<std::vector<std::string>> kModels = {
@@ -154,6 +158,34 @@ TEST(ChoosePrinter, ModelsAreTypedAndDeletedInTheList) {
     EXPECT_EQ(p.marks(), (std::vector<std::string>{"S EPSON LX", "N HP LASER", "N HP LASER"}));
     EXPECT_EQ(p.f.globals.NOMEIMP, "EPSON LX");
   }
+}
+
+TEST(ChoosePrinter, FromTheMainMenuTheBarNamesTheNewModel) {
+  shell::testing::ProgramFixture x;
+  add_models(x.f, kModels);
+  std::vector<std::string> screens;
+  x.f.h.terminal.on_key = [&](const ui::Event&) { screens.push_back(x.f.h.terminal.dump()); };
+  shell::ProgramMenu menu(x.f.session, shell::UpdateSettings{});
+  shell::Program program(x.f.session, x.options(), menu, shell::UpdateSettings{});
+  program.system_printer = [] { return std::string(); };
+  menu.attach(program);
+  ASSERT_TRUE(program.start());
+  // "5 - Qual Impressora" names the model and offers no port for NAO DOS; EPSON LX is taken.
+  x.f.h.type("<Alt-S>5<Enter><Down><Esc><Alt-S>5<Esc><Esc><Esc><Alt-T>s");
+  program.run();
+  EXPECT_TRUE(x.f.h.terminal.script_done()) << x.f.h.terminal.dump();
+  ASSERT_EQ(screens.size(), 12u);
+  const auto shows = [&](std::size_t at, const char* text) {
+    return screens[at].find(text) != std::string::npos;
+  };
+  EXPECT_TRUE(shows(2, "NAO DOS"));
+  EXPECT_FALSE(shows(2, "Porta de saida"));
+  EXPECT_TRUE(shows(3, "Selecao da impressora"));
+  EXPECT_TRUE(shows(7, "EPSON LX"));
+  EXPECT_TRUE(shows(7, "Porta de saida"));
+  EXPECT_EQ(marks(x.f), (std::vector<std::string>{"N NAO DOS", "S EPSON LX", "N HP LASER", "N HP LASER"}));
+  EXPECT_EQ(x.field_of("CONFIMP", "NRO_TERM", "07", "NOMEIMP"), "EPSON LX");
+  EXPECT_EQ(x.f.globals.STRING[0], "\x1bP");
 }
 
 TEST(PortDialog, RulesOfTheFields) {
