@@ -306,6 +306,7 @@ void MUDA_PORTA(entry::Session& s) {
     if (k == ui::key::kEsc || k == ui::key::kReadKilled) break;
   }
   window.close();
+  s.screen.show_cursor(false);
 
   g.LOCIMPR = std::string(typed(place));
   g.NROLPT = number(lpt);

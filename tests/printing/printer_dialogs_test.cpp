@@ -223,6 +223,7 @@ TEST(PortDialog, RulesOfTheFields) {
     EXPECT_TRUE(p.seen("Escolhendo Lpt 0 e COM 0 escreva o nome do arquivo."));
     EXPECT_TRUE(p.seen("│ Impressora L no Local"));
     EXPECT_TRUE(p.seen("Nome da Impressora Padrão escritorio"));
+    EXPECT_FALSE(p.f.h.cursor_visible());
     if (*c.message) EXPECT_TRUE(p.seen(c.message));
     EXPECT_EQ(g.LOCIMPR, c.place);
     EXPECT_EQ(g.NROLPT, c.want_lpt);
