@@ -33,8 +33,9 @@ bool yes(entry::Session& s, std::initializer_list<std::string_view> texts) {
 int integer(const ui::Value& v) { return static_cast<int>(std::get<Decimal>(v).to_int()); }
 
 // One line of text with two-digit fields in its gaps, read in a dialog titled "Selecione".
-// A field stands a blank after the word `after`, the first found past the field before it.
-// False after Esc.
+// A field stands a blank after the word `after`, the first found past the field before it. A
+// value accepted is stored at once, so the rule of a later field sees it; Esc puts back every
+// value and gives false.
 struct NumberField {
   int* value;
   std::string_view after;
@@ -47,26 +48,33 @@ bool read_numbers(entry::Session& s, std::string_view line, std::vector<NumberFi
   const unsigned char attr = ui::standard_colour(s.colours.CORNORM);
   s.screen.write(kTop + 1, kLeft + 2, line, attr);
   std::vector<ui::Value> values;
+  std::vector<int> before;
   values.reserve(fields.size());
-  for (const NumberField& f : fields) values.emplace_back(Decimal(*f.value));
+  for (const NumberField& f : fields) {
+    values.emplace_back(Decimal(*f.value));
+    before.push_back(*f.value);
+  }
   ui::Form form(s.frame);
   std::size_t at = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     at = line.find(fields[i].after, at) + fields[i].after.size() + 1;
     ui::Value& v = values[i];
-    const auto valid = fields[i].valid;
-    form.add({kTop + 1, kLeft + 2 + static_cast<int>(at), &v, "@z 99", {}, [&s, &v, valid] {
-                if (!valid || valid(integer(v))) return true;
-                s.messages.BEEP_ERRO();
-                return false;
+    const NumberField& field = fields[i];
+    form.add({kTop + 1, kLeft + 2 + static_cast<int>(at), &v, "@z 99", {}, [&s, &v, &field] {
+                if (field.valid && !field.valid(integer(v))) {
+                  s.messages.BEEP_ERRO();
+                  return false;
+                }
+                *field.value = integer(v);
+                return true;
               }});
   }
   form.display();
   const bool read = form.read() != ui::key::kEsc;
   s.frame.LDLGCLOSE();
-  if (!read) return false;
-  for (std::size_t i = 0; i < fields.size(); ++i) *fields[i].value = integer(values[i]);
-  return true;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    *fields[i].value = read ? integer(values[i]) : before[i];
+  return read;
 }
 
 // QUEPAG 7 and 8: everything, or only the codes of a range.

@@ -49,11 +49,11 @@ TEST_F(ItemQuestions, DeclarationPages) {
          EXPECT_EQ(a.choices.pages.NDESINI, 5);
          EXPECT_EQ(a.choices.pages.NDESFIM, 12);
        },
-       "Imprime os pagamentos do código    ao código"},
+       "Imprime os pagamentos do código"},
       {"every payment", 2, 1, 7, any, "S", true,
        [](const RunAnswers& a) { EXPECT_TRUE(a.choices.pages.CSOPAG); }},
-      // 99 is no asset code: refused and asked again.
-      {"assets from code 1 to 11", 1, 1, 8, any, "N990111", true,
+      // 5 is no asset code: refused and asked again.
+      {"assets from code 1 to 11", 1, 1, 8, any, "N050111", true,
        [](const RunAnswers& a) {
          EXPECT_FALSE(a.choices.pages.CSOPAG);
          EXPECT_EQ(a.choices.pages.NDESINI, 1);

@@ -54,7 +54,7 @@ class PrintRunTest : public declaration::testing::TaxpayerScreenTest {
       const PageRange r = page_range(c.QUEIMP, c.QUEPAG);
       for (int copy = 0; copy < c.NRO_VIAS; ++copy) {
         for (int n = r.PRIF; n <= r.ULTF; ++n) {
-          page.page_break();
+          if (page.QLIN > 0) page.page_break();
           page.say(0, "PAGE " + std::to_string(n) + " " + d.CPF + " " + d.text("NOMECONTR"));
           ++page.QLIN;
           pages_printed.push_back(d.CPF + ":" + std::to_string(n));

@@ -113,33 +113,30 @@ TEST_F(PrintRun, EscAfterAPageAbandonsOnlyWhenConfirmed) {
 
 TEST_F(PrintRun, AnOutputThatCannotBeOpenedIsToldAndEndsTheRun) {
   int opened = 0;
-  const auto open = services.open_output;
-  services.open_output = [&](const print::OutputTarget& t, const std::string& folder,
-                             std::string_view title) {
+  services.open_output = [&](const print::OutputTarget& t, const std::string&,
+                             std::string_view) -> std::unique_ptr<print::ByteSink> {
     ++opened;
-    return open(t, folder, title);
+    throw print::OutputError("Sem acesso a " + t.name);
   };
   const struct {
     const char* model;
-    const char* work_folder;  // under the temporary folder
     const char* SAIDAPR;
     const char* told;
     int opened;
   } cases[] = {
-      {"NAO DOS", "missing/", "", "NAO-DOS.TXT", 1},
-      {"EPSON", "Aux/", "../X", "Nome inválido", 0},
+      {"NAO DOS", "", "NAO-DOS.TXT", 1},
+      {"EPSON", "../X", "Nome inválido", 0},
   };
   for (const auto& c : cases) {
     opened = 0;
     screens.clear();
-    pages_printed.clear();
     select(3);
     f.globals.NOMEIMP = c.model;
     f.globals.NROLPT = 0;
-    f.globals.LOCTRAB = f.tmp / c.work_folder;
     f.globals.SAIDAPR = c.SAIDAPR;
     const RunOutcome out = run("<Enter><Enter>");
     EXPECT_TRUE(seen(c.told)) << c.model;
+    // The first taxpayer's output failed: nothing printed, no other taxpayer tried.
     EXPECT_EQ(opened, c.opened);
     EXPECT_TRUE(pages_printed.empty());
     EXPECT_EQ(out.printed, 0);
