@@ -21,7 +21,7 @@ class OutputError : public std::runtime_error {
 // The sink for `target`: a file (FileSink), a port (written as it goes), or a queue (collected in
 // a temporary file of `work_folder` and sent as one raw job titled `title` on close). Throws
 // OutputError when it cannot be opened; a queue's close throws OutputError when the job fails,
-// keeping the temporary file and naming it.
+// keeping the temporary file and naming it. A write or close that fails throws OutputError too.
 std::unique_ptr<ByteSink> open_output(const OutputTarget& target, const std::string& work_folder,
                                       std::string_view title);
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <vector>
 
-#include "base/cp850.h"
 #include "base/text.h"
 #include "shell/configuration.h"
 #include "shell/record_binding.h"
@@ -112,27 +110,6 @@ bool CRIA_SEQ(entry::Session& s, const std::function<std::string()>& system_prin
   s.workspace.close(kPrinterTable);
   if (ok) build_control_strings(g);
   return ok;
-}
-
-std::string default_printer_in(std::string_view lpstat_output) {
-  constexpr std::string_view kLabel = "system default destination:";
-  for (std::string_view line : text::split(lpstat_output, '\n')) {
-    line = text::trim(line);
-    if (line.substr(0, kLabel.size()) == kLabel)
-      return std::string(text::trim(line.substr(kLabel.size())));
-  }
-  return {};
-}
-
-std::string system_default_printer() {
-  std::FILE* p = ::popen("LC_ALL=C timeout 3 lpstat -d 2>/dev/null </dev/null", "r");
-  if (!p) return {};
-  std::string out;
-  char buf[512];
-  std::size_t n;
-  while (out.size() < 4096 && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return cp850::from_utf8(default_printer_in(out));
 }
 
 }  // namespace kx::shell

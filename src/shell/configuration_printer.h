@@ -34,10 +34,4 @@ void build_control_strings(store::Globals& g);
 // are emptied first, so they stay empty when the table cannot be opened (false).
 bool CRIA_SEQ(entry::Session& s, const std::function<std::string()>& system_printer);
 
-// The name of the system's default printer as `lpstat -d` (CUPS) reports it; empty when there is
-// no default, no CUPS or no answer within three seconds.
-std::string system_default_printer();
-// The printer named in the output of `lpstat -d`; empty when it names none.
-std::string default_printer_in(std::string_view lpstat_output);
-
 }  // namespace kx::shell

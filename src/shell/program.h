@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entry/session.h"
+#include "print/queue.h"
 #include "shell/configuration_printer.h"
 #include "shell/main_loop_menu.h"
 #include "shell/start_options.h"
@@ -51,7 +52,7 @@ class Program {
   std::function<void(entry::Session&)> load_reminders;
   std::function<void(entry::Session&)> check_reminders;
   // The system's default printer, the network printer name of a new printer record.
-  std::function<std::string()> system_printer = system_default_printer;
+  std::function<std::string()> system_printer = print::default_queue;
 
  private:
   void stop();

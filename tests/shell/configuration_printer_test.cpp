@@ -49,12 +49,6 @@ TEST(Montastrg, TheExpandedSequenceIsSplitIntoOnAndOff) {
   EXPECT_EQ(g.TEM_LASER, 1);
 }
 
-TEST(DefaultPrinter, ReadFromTheCupsAnswer) {
-  EXPECT_EQ(default_printer_in("system default destination: HP_Sala\n"), "HP_Sala");
-  EXPECT_EQ(default_printer_in("no system default destination\n"), "");
-  EXPECT_EQ(default_printer_in(""), "");
-}
-
 // The first start creates the terminal's printer record with the defaults and the system's
 // printer; later starts read the record as it is.
 TEST(CriaSeq, TheTerminalsPrinterRecordIsCreatedOnceAndLoaded) {
