@@ -4,6 +4,8 @@
 #include <string>
 
 #include "declaration/editing.h"
+#include "printing/printer_dialogs.h"
+#include "shell/configuration_printer.h"
 #include "shell/folder_dialog.h"
 #include "shell/folders.h"
 #include "shell/menu_settings.h"
@@ -61,6 +63,10 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
       });
     };
     utility::CONVERT(s_, hooks);
+  };
+  ops.choose_printer = [this](int argument) {
+    if (argument == 1) printing::ESC_IMP(s_, build_control_strings);
+    if (argument == 2) printing::MUDA_PORTA(s_);
   };
   ops.check = [this] { utility::check_command(s_, [this] { folder_dialog(s_); }); };
   ops.select_area = [this](int n) { SELAREA(s_, n, home()); };
