@@ -64,7 +64,7 @@ void send(entry::Session& s, const HandOffServices& services, const std::string&
     queue = services.default_queue();
   }
   if (!queue || queue->empty()) {
-    tell(s, {std::string("Nenhuma impressora disponível para imprimir."_cp)});
+    tell(s, {std::string("Nenhuma impressora instalada."_cp)});
     return;
   }
   if (!services.pdf || !services.submit) {

@@ -170,6 +170,15 @@ TEST_F(PrintRun, AGroupWithLfLinesMarksItsTaxpayersAndNoOther) {
   EXPECT_EQ(pages_printed, (Pages{"39053344705:1", "52998224725:1"}));
 }
 
+TEST_F(PrintRun, F1ListsTheGroupsOfTheProgramFolder) {
+  std::ofstream(group_file("AMIGOS.grp"), std::ios::binary) << "\"11144477735\"\r\n";
+  std::ofstream(group_file("SOCIOS.grp"), std::ios::binary) << "\"39053344705\"\r\n";
+  select(5);
+  print_after_view = false;
+  run("<Right><Enter><F1><Down><Enter><Enter>");
+  EXPECT_EQ(pages_printed, Pages{"39053344705:1"});
+}
+
 TEST_F(PrintRun, AGroupNameMissingOrLeavingTheFolderIsAskedAgain) {
   select(5);
   run("<Right><Enter>NADA<Enter><Enter>../SOCIOS<Enter><Enter><Esc>");
