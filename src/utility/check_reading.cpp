@@ -59,24 +59,33 @@ CheckRow check_row(const dbf::RecordView& record) {
   return row;
 }
 
-std::optional<CheckDeclaration> read_check_declaration(declaration::DeclarationRows& rows,
-                                                       const tax::Context& context) {
+std::optional<tax::Result> check_computation(declaration::DeclarationRows& rows,
+                                             const tax::Context& context) {
   const std::optional<tax::Declaration> input = declaration::read_declaration(rows);
   if (!input) return std::nullopt;
+  return tax::compute(*input, context);
+}
+
+tax::Result check_computation(declaration::OpenDeclaration& d) { return d.recompute().result; }
+
+std::optional<CheckDeclaration> read_check_declaration(declaration::DeclarationRows& rows,
+                                                       const tax::Context& context) {
+  std::optional<tax::Result> result = check_computation(rows, context);
+  if (!result) return std::nullopt;
   CheckDeclaration d;
+  d.result = std::move(*result);
   for (int single : {kSummary, kRegistry})
     rows.visit(single, [&](const dbf::RecordView& r) { d.values.fields.merge(check_row(r).fields); });
   for (const auto& [n, member] : kRowTables)
     rows.visit(n, [&, member = member](const dbf::RecordView& r) {
       (d.*member).push_back(check_row(r));
     });
-  d.result = tax::compute(*input, context);
   return d;
 }
 
 CheckDeclaration read_open_declaration(declaration::OpenDeclaration& open) {
   CheckDeclaration d;
-  d.result = open.recompute().result;
+  d.result = check_computation(open);
   for (int single : {kSummary, kRegistry}) {
     const dbf::Schema& s = store::declaration_layout(single);
     const std::string row = open.values().write(s, std::string(s.record_length(), ' '));

@@ -28,6 +28,13 @@ CheckMessages read_check_messages(const std::string& program_folder, Clock& cloc
 // One record as the check reads it.
 CheckRow check_row(const dbf::RecordView& record);
 
+// The computation of the declaration in `rows`, as the check reads it; nullopt when there is no
+// registry row. Throws DecimalOverflow as tax::compute.
+std::optional<tax::Result> check_computation(declaration::DeclarationRows& rows,
+                                             const tax::Context& context);
+// The computation of the declaration open in the editor, as its values and working copies hold it.
+tax::Result check_computation(declaration::OpenDeclaration& d);
+
 // The declaration in `rows` with its computation; nullopt when there is no registry row.
 // Throws DecimalOverflow as tax::compute.
 std::optional<CheckDeclaration> read_check_declaration(declaration::DeclarationRows& rows,

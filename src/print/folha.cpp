@@ -1,0 +1,77 @@
+#include "print/folha.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "base/cp850.h"
+#include "print/declaration_pages.h"
+
+namespace kx::print {
+
+namespace {
+
+using PagePrinter = void (*)(Page&, const DeclarationPrint&, const PageSelection&);
+
+struct Report {
+  int n;
+  PagePrinter print;
+  std::string_view status;
+};
+
+constexpr Report kReports[] = {
+    {1, PAGINA1, ""},
+    {2, PAGINA2, ""},
+    {3, PAGINA3, ""},
+    {4, PAGINA4, ""},
+    {5, PAGINA5, "Imprimindo a malha fina."},
+    {17, PAGINA17, ""},
+};
+
+constexpr std::string_view kNotAvailable = "Relatório não disponível nesta versão."_cp;
+
+// Top margin 0, page length 74.
+constexpr std::string_view kLaserSetUp = "\x1b&l0E\x1b&l74P";
+
+const Report* report(int n) {
+  const auto it = std::find_if(std::begin(kReports), std::end(kReports),
+                               [n](const Report& r) { return r.n == n; });
+  return it == std::end(kReports) ? nullptr : &*it;
+}
+
+}  // namespace
+
+PageStyle declaration_style(std::string_view NOMEIMP, const ControlStrings& STRING, int TEM_LASER) {
+  return {STRING, page_separators(NOMEIMP), TEM_LASER};
+}
+
+PageHeader page_header(const DeclarationPrint& d) {
+  const PageHeader::Kind kind = d.final_estate() ? PageHeader::Kind::final_estate
+                                : d.departure()  ? PageHeader::Kind::departure
+                                                 : PageHeader::Kind::annual;
+  return {d.text("NOMECONTR"), d.CPF, kind};
+}
+
+bool full_balance(int QUEIMP, int QUEPAG) {
+  return !((QUEIMP == 1 || QUEIMP == 2) && (QUEPAG == 2 || QUEPAG == 3 || QUEPAG == 10));
+}
+
+bool report_available(int n) { return report(n) != nullptr; }
+
+std::string_view report_status(int n) {
+  const Report* r = report(n);
+  return r ? r->status : kNotAvailable;
+}
+
+void FOLHA(int n, Page& page, const DeclarationPrint& d, PageSelection s, int QUEMOD) {
+  const Report* r = report(n);
+  if (!r) return;
+  // The set-up stays with the printer: a page going on on the current sheet needs none, and
+  // writing it at line 0 there would eject that sheet half printed.
+  if (QUEMOD == 1 && page.style().TEM_LASER && page.device().PROW() == 0)
+    page.device().write_at(0, 0, kLaserSetUp);
+  page.header = page_header(d);
+  s.LIMPBAL = full_balance(s.QUEIMP, s.QUEPAG);
+  r->print(page, d, s);
+}
+
+}  // namespace kx::print

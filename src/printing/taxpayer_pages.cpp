@@ -1,0 +1,40 @@
+#include "printing/taxpayer_pages.h"
+
+#include <algorithm>
+
+#include "print/folha.h"
+#include "printing/page_range.h"
+
+namespace kx::printing {
+
+namespace {
+
+// Whether the last page is ejected once the taxpayer's pages are printed: only in a run for one
+// taxpayer, never for the special notes (item 9) nor the labels of sheet types 1 and 2 (item 14).
+bool ejects_last_page(const RunChoices& c) {
+  return c.QUECON == 1 && c.QUEIMP != 9 && !(c.QUEIMP == 14 && c.QUEMOD <= 2);
+}
+
+}  // namespace
+
+bool print_taxpayer(print::Page& page, const print::DeclarationPrint& d, const RunChoices& c,
+                    const std::function<bool()>& PAREIMP) {
+  const PageRange range = page_range(c.QUEIMP, c.QUEPAG);
+  print::PageSelection s = c.pages;
+  s.QUEIMP = c.QUEIMP;
+  s.QUEPAG = c.QUEPAG;
+  for (int copy = 0; copy < std::max(c.NRO_VIAS, 1); ++copy)
+    for (int n = range.PRIF; n <= range.ULTF; ++n) {
+      print::FOLHA(n, page, d, s, c.QUEMOD);
+      if (PAREIMP()) return false;
+    }
+  // The appendix of pages 1-6 holds the statements of reports not available in this version; its
+  // page break comes with the first statement it prints.
+  if (ejects_last_page(c) && page.QLIN > 0) {
+    page.device().eject();
+    page.QLIN = 0;
+  }
+  return true;
+}
+
+}  // namespace kx::printing

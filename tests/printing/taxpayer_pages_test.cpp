@@ -1,0 +1,121 @@
+// One taxpayer's pages in a run: the item's pages through FOLHA, the copies, the operator's
+// abandon after a page, the appendix and the last page's eject.
+#include <gtest/gtest.h>
+
+#include "../print/pages_fixture.h"
+#include "print/folha.h"
+#include "printing/page_range.h"
+#include "printing/taxpayer_pages.h"
+
+namespace kx::printing {
+namespace {
+
+using namespace kx::testing::pages;
+
+struct Printed {
+  std::string bytes;
+  int asked = 0;  // PAREIMP calls
+  bool finished = false;
+};
+
+// The taxpayer printed alone on a new output, the operator abandoning at PAREIMP call `abandon`
+// (0: never). `qlin` is the line the page starts on.
+Printed print(const print::DeclarationPrint& d, const RunChoices& c, int abandon = 0, int qlin = 0) {
+  MemorySink sink;
+  print::Device device(sink);
+  print::Page page(device, nao_dos_style());
+  page.QLIN = qlin;
+  Printed p;
+  p.finished = print_taxpayer(page, d, c, [&] { return ++p.asked == abandon; });
+  p.bytes = sink.bytes;
+  return p;
+}
+
+RunChoices choices(int QUEIMP, int QUEPAG, int QUECON = 1, int NRO_VIAS = 1, int QUEMOD = 1) {
+  RunChoices c;
+  c.QUEIMP = QUEIMP;
+  c.QUEPAG = QUEPAG;
+  c.QUECON = QUECON;
+  c.NRO_VIAS = NRO_VIAS;
+  c.QUEMOD = QUEMOD;
+  return c;
+}
+
+const print::DeclarationPrint kAna = kx::testing::pages::declaration("11144477735", {{"NOMECONTR", "ANA SOUSA"}});
+
+TEST(TaxpayerPages, CopiesRepeatTheItemsPagesThenStop) {
+  for (int QUEPAG : {1, 4, 5, 8, 11}) {
+    const Printed one = print(kAna, choices(1, QUEPAG));
+    const Printed two = print(kAna, choices(1, QUEPAG, 1, 2));
+    EXPECT_TRUE(two.finished);
+    const std::string pages = as_text(one.bytes);
+    ASSERT_NE(pages, "") << QUEPAG;
+    // Each copy begins on a new sheet, so two copies are the pages of one, twice.
+    const std::size_t count = print::stream_pages(one.bytes).size();
+    EXPECT_EQ(print::stream_pages(two.bytes).size(), 2 * count) << QUEPAG;
+    EXPECT_EQ(two.asked, 2 * one.asked) << QUEPAG;
+  }
+  // One PAREIMP per page of the item's range, blank or not: "Tudo na declaração " is 1-6.
+  EXPECT_EQ(print(kAna, choices(1, 1)).asked, 6);
+  EXPECT_EQ(print(kAna, choices(2, 4, 1, 3)).asked, 12);
+}
+
+TEST(TaxpayerPages, AbandonAfterThePageStopsThere) {
+  // After the first page: that page only, no eject, nothing more asked.
+  const Printed abandoned = print(kAna, choices(1, 1), 1);
+  EXPECT_FALSE(abandoned.finished);
+  EXPECT_EQ(abandoned.asked, 1);
+  MemorySink first;
+  print::Device device(first);
+  print::Page page(device, nao_dos_style());
+  print::PageSelection s;
+  print::FOLHA(1, page, kAna, s, 1);
+  EXPECT_EQ(abandoned.bytes, first.bytes);
+
+  // In the second copy: the first copy whole and of the second only its first page.
+  const Printed second = print(kAna, choices(1, 4, 1, 2), 5);
+  EXPECT_FALSE(second.finished);
+  EXPECT_EQ(second.asked, 5);
+  const std::string copy = print(kAna, choices(1, 4, 2)).bytes;
+  const std::string both = print(kAna, choices(1, 4, 2, 2)).bytes;
+  EXPECT_TRUE(second.bytes.starts_with(copy));
+  EXPECT_GT(second.bytes.size(), copy.size());
+  EXPECT_TRUE(both.starts_with(second.bytes));
+  EXPECT_LT(second.bytes.size(), both.size());
+}
+
+TEST(TaxpayerPages, TheAppendixAddsNoEmptySheet) {
+  // "Tudo na declaração " (1-6 and the appendix) prints no page without text, alone or as the
+  // first of two taxpayers.
+  for (int QUECON : {1, 2})
+    for (const print::StreamPage& p : print::stream_pages(print(kAna, choices(1, 1, QUECON)).bytes))
+      EXPECT_FALSE(p.empty()) << QUECON;
+}
+
+TEST(TaxpayerPages, TheLastPageIsEjectedForOneTaxpayerOnly) {
+  // Items whose reports print nothing here, on a page left at line `qlin`.
+  const struct {
+    int QUEIMP, QUECON, QUEMOD, qlin;
+    bool ejects;
+  } cases[] = {
+      {11, 1, 1, 5, true},   {11, 2, 1, 5, false}, {11, 3, 1, 5, false},
+      {11, 1, 1, 0, false},  // nothing on the sheet
+      {9, 1, 1, 5, false},   // special notes
+      {14, 1, 1, 5, false},  {14, 1, 2, 5, false}, {14, 1, 3, 5, true}, {14, 1, 4, 5, true},
+  };
+  for (const auto& c : cases) {
+    const Printed p = print(kAna, choices(c.QUEIMP, 1, c.QUECON, 1, c.QUEMOD), 0, c.qlin);
+    EXPECT_EQ(p.bytes, c.ejects ? "\f\r" : "")
+        << "item " << c.QUEIMP << " QUECON " << c.QUECON << " QUEMOD " << c.QUEMOD;
+  }
+}
+
+TEST(TaxpayerPages, ThePagesAndTheItemsPageRangeAgreeOnTheBalance) {
+  for (int QUEIMP = 1; QUEIMP <= 2; ++QUEIMP)
+    for (int QUEPAG = 1; QUEPAG <= 11; ++QUEPAG)
+      EXPECT_EQ(print::full_balance(QUEIMP, QUEPAG), page_range(QUEIMP, QUEPAG).LIMPBAL)
+          << QUEIMP << " " << QUEPAG;
+}
+
+}  // namespace
+}  // namespace kx::printing
