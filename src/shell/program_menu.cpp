@@ -6,7 +6,11 @@
 #include "declaration/editing.h"
 #include "print/pdf.h"
 #include "print/queue.h"
+#include "print/output.h"
+#include "print/port.h"
+#include "printing/declaration_reading.h"
 #include "printing/hand_off.h"
+#include "printing/print_run.h"
 #include "printing/printer_dialogs.h"
 #include "printing/queue_choice.h"
 #include "printing/viewer.h"
@@ -92,6 +96,25 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   ops.choose_printer = [this](int argument) {
     if (argument == 1) printing::ESC_IMP(s_, build_control_strings);
     if (argument == 2) printing::MUDA_PORTA(s_);
+  };
+  ops.print = [this] {
+    const exchange::References references =
+        exchange::References::load(store::fs_path(text::rtrim(s_.globals.ARQDEF)), s_.clock);
+    printing::RunServices run;
+    run.open_output = print::open_output;
+    run.ready = [](entry::Session& s, const std::string& port) {
+      return printing::PRONTO(s.messages, [&port] {
+        const print::PortStatus status = print::port_status(port);
+        return status == print::PortStatus::ready || status == print::PortStatus::cannot_tell;
+      });
+    };
+    run.read = [&references](declaration::OpenDeclaration& open) {
+      return printing::read_open_declaration_print(open, references);
+    };
+    run.print_taxpayer = printing::print_taxpayer;
+    run.choose_folder = [this] { folder_dialog(s_); };
+    run.hand_off = hand_off_services();
+    printing::SELECIONA(s_, run);
   };
   ops.reprint = [this] {
     printing::IMP_TXT(s_, hand_off_services(),
