@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "os/path.h"
+#include "printing/declaration_reading.h"
 #include "print_run_fixture.h"
 #include "ui/keys.h"
 
@@ -53,6 +54,20 @@ TEST_F(PrintRun, OneTaxpayerIsPrintedIntoTheNaoDosFileThatIsHandedOnOnceClosed) 
   EXPECT_EQ(read(f.globals.LOCTRAB + "11144477735.TXT"), bytes);
   EXPECT_EQ(read(f.globals.LOCTRAB + "11144477735.PDF").substr(0, 4), "%PDF");
   EXPECT_TRUE(jobs.empty());
+}
+
+TEST_F(PrintRun, OneTaxpayersDeclarationPagesWithTheRealPages) {
+  services.read = [](declaration::OpenDeclaration& open) {
+    return read_open_declaration_print(open, exchange::References());
+  };
+  services.print_taxpayer = print_taxpayer;
+  select(1);
+  print_after_view = false;
+  run("11144477735<Enter>");
+  const std::string text = kx::testing::pages::as_text(printed());
+  EXPECT_NE(text.find("MARIA SOUZA"), std::string::npos) << text;
+  EXPECT_NE(text.find("111.444.777-35"), std::string::npos) << text;
+  EXPECT_EQ(viewed.size(), 1u);
 }
 
 TEST_F(PrintRun, MarkedTaxpayersGoIntoOneOutputSentToTheQueueAsPdf) {
