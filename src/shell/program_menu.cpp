@@ -4,7 +4,16 @@
 #include <string>
 
 #include "declaration/editing.h"
+#include "print/pdf.h"
+#include "print/queue.h"
+#include "print/output.h"
+#include "print/port.h"
+#include "printing/declaration_reading.h"
+#include "printing/hand_off.h"
+#include "printing/print_run.h"
 #include "printing/printer_dialogs.h"
+#include "printing/queue_choice.h"
+#include "printing/viewer.h"
 #include "shell/configuration_printer.h"
 #include "shell/folder_dialog.h"
 #include "shell/folders.h"
@@ -38,6 +47,26 @@ std::string home() {
   return h ? h : "";
 }
 
+// The hand-off of a NAO DOS file to the system's printing: the viewer, the queues, the PDF.
+printing::HandOffServices hand_off_services() {
+  printing::HandOffServices h;
+  h.view = [](entry::Session& s, const std::vector<print::StreamPage>& pages) {
+    return printing::view_pages(s.messages, pages);
+  };
+  h.choose_queue = [](entry::Session& s) {
+    return printing::choose_queue(s.messages, print::queues(), print::default_queue());
+  };
+  h.default_queue = print::default_queue;
+  h.pdf = [](std::string_view stream) { return print::pdf_bytes(print::stream_pages(stream)); };
+  h.submit = [](const std::string& queue, const std::string& file,
+                std::string_view title) -> std::optional<std::string> {
+    const print::JobResult r = print::submit(queue, file, title, print::JobFormat::document);
+    if (r.sent) return std::nullopt;
+    return r.reason;
+  };
+  return h;
+}
+
 }  // namespace
 
 ProgramMenu::ProgramMenu(entry::Session& s, UpdateSettings update,
@@ -67,6 +96,29 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
   ops.choose_printer = [this](int argument) {
     if (argument == 1) printing::ESC_IMP(s_, build_control_strings);
     if (argument == 2) printing::MUDA_PORTA(s_);
+  };
+  ops.print = [this] {
+    const exchange::References references =
+        exchange::References::load(store::fs_path(text::rtrim(s_.globals.ARQDEF)), s_.clock);
+    printing::RunServices run;
+    run.open_output = print::open_output;
+    run.ready = [](entry::Session& s, const std::string& port) {
+      return printing::PRONTO(s.messages, [&port] {
+        const print::PortStatus status = print::port_status(port);
+        return status == print::PortStatus::ready || status == print::PortStatus::cannot_tell;
+      });
+    };
+    run.read = [&references](declaration::OpenDeclaration& open) {
+      return printing::read_open_declaration_print(open, references);
+    };
+    run.print_taxpayer = printing::print_taxpayer;
+    run.choose_folder = [this] { folder_dialog(s_); };
+    run.hand_off = hand_off_services();
+    printing::SELECIONA(s_, run);
+  };
+  ops.reprint = [this] {
+    printing::IMP_TXT(s_, hand_off_services(),
+                      {2, store::fs_path(store::in_folder(s_.globals.LOCTRAB, "NAO-DOS.TXT")), ""});
   };
   ops.check = [this] { utility::check_command(s_, [this] { folder_dialog(s_); }); };
   ops.select_area = [this](int n) { SELAREA(s_, n, home()); };

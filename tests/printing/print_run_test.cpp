@@ -1,0 +1,207 @@
+// A print run driven by keys: whom it prints (one taxpayer, the marked ones, all in an order, a
+// group), one output for the whole run handed on only once closed, Esc after a page, and an
+// output that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "os/path.h"
+#include "printing/declaration_reading.h"
+#include "print_run_fixture.h"
+#include "ui/keys.h"
+
+namespace kx::printing {
+namespace {
+
+using testing::PrintRunTest;
+using Pages = std::vector<std::string>;
+
+class PrintRun : public PrintRunTest {
+ protected:
+  void select(int QUECON, int QUEPAG = 5) {
+    f.globals.QUECON = QUECON;
+    f.globals.QUEIMP = 1;
+    f.globals.QUEPAG = QUEPAG;
+  }
+  std::string group_file(const std::string& name) { return f.globals.ARQDEF + name; }
+  void mark(const std::string& cpf, const std::string& mark) {
+    dbf::Table& t = f.workspace.table(9);
+    t.set_order(1);
+    ASSERT_TRUE(t.seek(cpf));
+    ASSERT_TRUE(t.try_lock_record(t.recno()));
+    t.set_text("IMPRE", mark);
+    t.commit();
+    t.unlock_record(t.recno());
+  }
+};
+
+TEST_F(PrintRun, OneTaxpayerIsPrintedIntoTheNaoDosFileThatIsHandedOnOnceClosed) {
+  select(1);
+  f.globals.MOSCPF = "S";
+  print_after_view = false;
+  const RunOutcome out = run("11144477735<Enter>");
+  EXPECT_EQ(pages_printed, Pages{"11144477735:1"});
+  EXPECT_EQ(out.printed, 1);
+  EXPECT_TRUE(out.handed_off);
+  EXPECT_EQ(f.globals.ULT_CPF, "11144477735");
+  // The viewer found the whole file in place: the output had been closed before the hand-off.
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0], "--- page 1 ---\nN|PAGE 1 11144477735 MARIA SOUZA\n");
+  const std::string bytes = printed();
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.back(), '\x1a');
+  // The copy by CPF, text and PDF; nothing sent since the operator did not ask to print.
+  EXPECT_EQ(read(f.globals.LOCTRAB + "11144477735.TXT"), bytes);
+  EXPECT_EQ(read(f.globals.LOCTRAB + "11144477735.PDF").substr(0, 4), "%PDF");
+  EXPECT_TRUE(jobs.empty());
+}
+
+TEST_F(PrintRun, OneTaxpayersDeclarationPagesWithTheRealPages) {
+  services.read = [](declaration::OpenDeclaration& open) {
+    return read_open_declaration_print(open, exchange::References());
+  };
+  services.print_taxpayer = print_taxpayer;
+  select(1);
+  print_after_view = false;
+  run("11144477735<Enter>");
+  const std::string text = kx::testing::pages::as_text(printed());
+  EXPECT_NE(text.find("MARIA SOUZA"), std::string::npos) << text;
+  EXPECT_NE(text.find("111.444.777-35"), std::string::npos) << text;
+  EXPECT_EQ(viewed.size(), 1u);
+}
+
+TEST_F(PrintRun, MarkedTaxpayersGoIntoOneOutputSentToTheQueueAsPdf) {
+  select(2);
+  f.globals.MOSTEL = "N";
+  const RunOutcome out = run("<End>SNS<Esc>");
+  EXPECT_TRUE(seen("Impressao de varios contribuintes"));
+  EXPECT_EQ(pages_printed, (Pages{"11144477735:1", "52998224725:1"}));
+  EXPECT_EQ(out.printed, 2);
+  EXPECT_EQ(kx::testing::pages::as_text(printed()),
+            "--- page 1 ---\nN|PAGE 1 11144477735 MARIA SOUZA\n"
+            "--- page 2 ---\nN|PAGE 1 52998224725 ZELIA PRADO\n");
+  EXPECT_EQ(jobs, Pages{"fila %PDF"});
+  // A job sent leaves no PDF behind; no copy by CPF in a run of several.
+  EXPECT_FALSE(os::find_nocase(f.globals.LOCTRAB + "NAO-DOS.PDF"));
+  EXPECT_FALSE(os::find_nocase(f.globals.LOCTRAB + "11144477735.TXT"));
+}
+
+TEST_F(PrintRun, EveryTaxpayerInTheOrderAnswered) {
+  const struct {
+    const char* answer;
+    Pages pages;
+  } cases[] = {
+      {"<Enter>", {"11144477735:1", "39053344705:1", "52998224725:1"}},
+      {"<Right><Enter>", {"39053344705:1", "11144477735:1", "52998224725:1"}},
+  };
+  for (const auto& c : cases) {
+    pages_printed.clear();
+    select(3);
+    print_after_view = false;
+    run(c.answer);
+    EXPECT_TRUE(seen("Informe a ordem de impressao"));
+    EXPECT_EQ(pages_printed, c.pages) << c.answer;
+  }
+}
+
+TEST_F(PrintRun, EscAfterAPageAbandonsOnlyWhenConfirmed) {
+  const struct {
+    const char* answer;
+    std::size_t pages;
+    bool abandoned;
+  } cases[] = {
+      {"S", 1, true},   // after the first page of the first of three: nothing more, no hand-off
+      {"N", 18, false}, // the run goes on: six pages of each
+  };
+  for (const auto& c : cases) {
+    pages_printed.clear();
+    viewed.clear();
+    select(3, 1);
+    const RunOutcome out = run(std::string("<Enter><Esc>") + c.answer);
+    EXPECT_TRUE(seen("Abandona a impressão ?"));
+    EXPECT_EQ(pages_printed.size(), c.pages) << c.answer;
+    EXPECT_EQ(out.abandoned, c.abandoned);
+    EXPECT_EQ(out.handed_off, !c.abandoned);
+    EXPECT_EQ(viewed.size(), c.abandoned ? 0u : 1u);
+  }
+}
+
+TEST_F(PrintRun, AnOutputThatCannotBeOpenedIsToldAndEndsTheRun) {
+  int opened = 0;
+  services.open_output = [&](const print::OutputTarget& t, const std::string&,
+                             std::string_view) -> std::unique_ptr<print::ByteSink> {
+    ++opened;
+    throw print::OutputError("Sem acesso a " + t.name);
+  };
+  const struct {
+    const char* model;
+    const char* SAIDAPR;
+    const char* told;
+    int opened;
+  } cases[] = {
+      {"NAO DOS", "", "NAO-DOS.TXT", 1},
+      {"EPSON", "../X", "Nome inválido", 0},
+  };
+  for (const auto& c : cases) {
+    opened = 0;
+    screens.clear();
+    select(3);
+    f.globals.NOMEIMP = c.model;
+    f.globals.NROLPT = 0;
+    f.globals.SAIDAPR = c.SAIDAPR;
+    const RunOutcome out = run("<Enter><Enter>");
+    EXPECT_TRUE(seen(c.told)) << c.model;
+    // The first taxpayer's output failed: nothing printed, no other taxpayer tried.
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_TRUE(pages_printed.empty());
+    EXPECT_EQ(out.printed, 0);
+    EXPECT_FALSE(out.handed_off);
+    EXPECT_TRUE(viewed.empty());
+  }
+}
+
+TEST_F(PrintRun, AGroupIsWrittenFromTheMarksAndRecreatedOnlyWhenConfirmed) {
+  select(5);
+  print_after_view = false;
+  run("<Enter>CLIENTES<Enter><End>SNS<Esc>");
+  EXPECT_EQ(read(group_file("CLIENTES.grp")), "\"11144477735\"\r\n\"52998224725\"\r\n");
+  EXPECT_EQ(pages_printed, (Pages{"11144477735:1", "52998224725:1"}));
+  // The same name again, declined: the name is asked again, and Esc ends the run.
+  pages_printed.clear();
+  run("<Enter>CLIENTES<Enter>N<Esc>");
+  EXPECT_TRUE(seen("Grupo já existente! Recriar?"));
+  EXPECT_TRUE(pages_printed.empty());
+  EXPECT_EQ(read(group_file("CLIENTES.grp")), "\"11144477735\"\r\n\"52998224725\"\r\n");
+}
+
+TEST_F(PrintRun, AGroupWithLfLinesMarksItsTaxpayersAndNoOther) {
+  mark("11144477735", "S");
+  std::ofstream(group_file("SOCIOS.grp"), std::ios::binary)
+      << "\"52998224725\"\nlixo\n\n  \"39053344705\"\n";
+  select(5);
+  print_after_view = false;
+  run("<Right><Enter>SOCIOS<Enter>");
+  EXPECT_EQ(marks(), "NSS");
+  EXPECT_EQ(pages_printed, (Pages{"39053344705:1", "52998224725:1"}));
+}
+
+TEST_F(PrintRun, F1ListsTheGroupsOfTheProgramFolder) {
+  std::ofstream(group_file("AMIGOS.grp"), std::ios::binary) << "\"11144477735\"\r\n";
+  std::ofstream(group_file("SOCIOS.grp"), std::ios::binary) << "\"39053344705\"\r\n";
+  select(5);
+  print_after_view = false;
+  run("<Right><Enter><F1><Down><Enter><Enter>");
+  EXPECT_EQ(pages_printed, Pages{"39053344705:1"});
+}
+
+TEST_F(PrintRun, AGroupNameMissingOrLeavingTheFolderIsAskedAgain) {
+  select(5);
+  run("<Right><Enter>NADA<Enter><Enter>../SOCIOS<Enter><Enter><Esc>");
+  EXPECT_TRUE(seen("Grupo não encontrado!"));
+  EXPECT_TRUE(seen("Nome inválido"));
+  EXPECT_TRUE(pages_printed.empty());
+  EXPECT_FALSE(std::filesystem::exists(f.tmp / "SOCIOS.grp"));
+}
+
+}  // namespace
+}  // namespace kx::printing
