@@ -83,7 +83,8 @@ void BM_PrintPdf(benchmark::State& state) {
     first += count;
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
-  state.counters["pages"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+  state.counters["pages"] =
+      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrintPdf)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -24,9 +24,12 @@ struct ListTable {
   std::string_view order;
 };
 constexpr ListTable kLists[] = {
-    {kIncome, &DeclarationPrint::income, "DT_LC"},   {kDependants, &DeclarationPrint::dependants, ""},
-    {kAssets, &DeclarationPrint::assets, "I7_0"},    {kDebts, &DeclarationPrint::debts, "I8_0"},
-    {kPayments, &DeclarationPrint::payments, "I6_3"}, {kMonthly, &DeclarationPrint::monthly, ""},
+    {kIncome, &DeclarationPrint::income, "DT_LC"},
+    {kDependants, &DeclarationPrint::dependants, ""},
+    {kAssets, &DeclarationPrint::assets, "I7_0"},
+    {kDebts, &DeclarationPrint::debts, "I8_0"},
+    {kPayments, &DeclarationPrint::payments, "I6_3"},
+    {kMonthly, &DeclarationPrint::monthly, ""},
 };
 
 using Visit = std::function<void(int table, const std::function<void(const dbf::RecordView&)>&)>;
@@ -113,7 +116,8 @@ DeclarationPrint read_open_declaration_print(declaration::OpenDeclaration& open,
                                              const exchange::References& references) {
   const auto from_values = [&](int n) {
     const dbf::Schema& s = store::declaration_layout(n);
-    return Row(s, open.values().write(s, std::string(static_cast<std::size_t>(s.record_length()), ' ')));
+    return Row(
+        s, open.values().write(s, std::string(static_cast<std::size_t>(s.record_length()), ' ')));
   };
   Row registry = from_values(kRegistry);
   Row summary = from_values(kSummary);

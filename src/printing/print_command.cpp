@@ -43,8 +43,8 @@ struct PrintArgs {
 
 // `text` as a number from `low` to `high`.
 std::optional<int> number_in(const std::string& text, int low, int high) {
-  if (text.empty() || text.size() > 2 ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), digit))
     return std::nullopt;
   const int n = std::stoi(text);
   if (n < low || n > high) return std::nullopt;
@@ -63,7 +63,8 @@ std::optional<PrintArgs> parse(const std::vector<std::string>& args, std::ostrea
   const struct {
     std::string_view option;
     std::string PrintArgs::*value;
-  } kTexts[] = {{"--folder", &PrintArgs::folder}, {"--pdf", &PrintArgs::pdf}, {"--text", &PrintArgs::text}};
+  } kTexts[] = {
+      {"--folder", &PrintArgs::folder}, {"--pdf", &PrintArgs::pdf}, {"--text", &PrintArgs::text}};
   const auto refuse = [&](const std::string& what) {
     if (!what.empty()) err << what << '\n';
     err << kUsage;
@@ -183,7 +184,8 @@ int print_folder(const PrintArgs& a, std::ostream& out, std::ostream& err,
   bool first = true;
   for (const std::string& cpf : cpfs) {
     declaration::FolderRows rows(folder, cpf);
-    const std::optional<print::DeclarationPrint> d = read_declaration_print(rows, context, references);
+    const std::optional<print::DeclarationPrint> d =
+        read_declaration_print(rows, context, references);
     print_taxpayer(page, *d, choices, [] { return false; });
     std::vector<print::StreamPage> added = added_pages(sink.take(), first);
     first = false;

@@ -40,7 +40,8 @@ class Print : public ::testing::Test {
   static void SetUpTestSuite() {
     tmp_ = new kx::os::testing::TempFolder;
     ASSERT_EQ(kaprix("install " + shell_word(program())).status, 0);
-    ASSERT_EQ(kaprix("generate --folder " + shell_word(program()) + " --count 3 --seed 5").status, 0);
+    ASSERT_EQ(kaprix("generate --folder " + shell_word(program()) + " --count 3 --seed 5").status,
+              0);
     const Result list = kaprix("list --folder " + shell_word(program()));
     std::istringstream lines(list.out);
     std::string line;
@@ -57,8 +58,8 @@ class Print : public ::testing::Test {
   }
   // `print` on the folder into the text file `name` (under the temporary folder).
   static Result print(const std::string& args, const std::string& name) {
-    return kaprix("print --folder " + shell_word(program()) + " --text " + shell_word(*tmp_ / name) +
-                  " " + args);
+    return kaprix("print --folder " + shell_word(program()) + " --text " +
+                  shell_word(*tmp_ / name) + " " + args);
   }
   static std::vector<kx::print::StreamPage> pages(const std::string& name) {
     return kx::print::stream_pages(read_file(*tmp_ / name));
@@ -66,11 +67,13 @@ class Print : public ::testing::Test {
   // The page counts of the output's lines "CPF NAME: N páginas", and of its total line.
   static std::vector<int> counts(const std::string& out) {
     std::vector<int> n;
-    const std::regex line(R"(^\d{3}\.\d{3}\.\d{3}-\d{2} .*: (\d+) páginas$|^Total: \d+ declarações, (\d+) páginas$)");
+    const std::regex line(
+        R"(^\d{3}\.\d{3}\.\d{3}-\d{2} .*: (\d+) páginas$|^Total: \d+ declarações, (\d+) páginas$)");
     std::istringstream in(out);
     for (std::string l; std::getline(in, l);) {
       std::smatch m;
-      if (std::regex_match(l, m, line)) n.push_back(std::stoi(m[1].matched ? m[1].str() : m[2].str()));
+      if (std::regex_match(l, m, line))
+        n.push_back(std::stoi(m[1].matched ? m[1].str() : m[2].str()));
     }
     return n;
   }
@@ -85,8 +88,8 @@ std::vector<std::string> Print::cpfs_;
 TEST_F(Print, TheTextIsThePrintFileAndThePdfHasItsPages) {
   const auto before = snapshot(program());
   const Result r = kaprix("print --folder " + shell_word(program()) + " --text " +
-                          shell_word(*tmp_ / "one.txt") + " --pdf " + shell_word(*tmp_ / "one.pdf") +
-                          " " + cpfs_[0]);
+                          shell_word(*tmp_ / "one.txt") + " --pdf " +
+                          shell_word(*tmp_ / "one.pdf") + " " + cpfs_[0]);
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<int> n = counts(r.out);
   ASSERT_EQ(n.size(), 2u) << r.out;

@@ -29,7 +29,8 @@ class DeclarationReading : public declaration::testing::SaveTest {
     // keep table order), debts and payments out of order, a removed payment, dependants.
     add(4, {{"CPF", kCpf}, {"I7_0", "1"}, {"I7_2", "bem 1b"}});
     for (const char* code : {"12", "11"}) add(5, {{"CPF", kCpf}, {"I8_0", code}, {"I8_2", code}});
-    for (const char* code : {"26", "9", "10"}) add(6, {{"CPF", kCpf}, {"I6_3", code}, {"I6_1", code}});
+    for (const char* code : {"26", "9", "10"})
+      add(6, {{"CPF", kCpf}, {"I6_3", code}, {"I6_1", code}});
     {
       dbf::Table t = open(6);
       for (t.go_top(); !t.eof(); t.skip())
@@ -57,12 +58,14 @@ TEST_F(DeclarationReading, FolderRowsComeInThePrintOrdersWithTheStoredSummaryAnd
   declaration::WorkFolder folder(this->folder(), declaration::WorkFolder::Use::read, clock);
   declaration::FolderRows rows(folder, kCpf);
   const tax::Context context{};
-  const std::optional<print::DeclarationPrint> d = read_declaration_print(rows, context, references);
+  const std::optional<print::DeclarationPrint> d =
+      read_declaration_print(rows, context, references);
   ASSERT_TRUE(d);
 
   EXPECT_EQ(d->CPF, kCpf);
   EXPECT_EQ(d->text("NOMECONTR"), "ANA SOUSA");
-  EXPECT_EQ(values_of(d->income, "I1_2"), (std::vector<std::string>{"sem data", "janeiro", "maio"}));
+  EXPECT_EQ(values_of(d->income, "I1_2"),
+            (std::vector<std::string>{"sem data", "janeiro", "maio"}));
   EXPECT_EQ(values_of(d->assets, "I7_2"),
             (std::vector<std::string>{"bem 1", "bem 1b", "bem 2", "bem 3"}));
   EXPECT_EQ(values_of(d->debts, "I8_0"), (std::vector<std::string>{"11", "12"}));
@@ -96,7 +99,8 @@ TEST_F(DeclarationReading, AFolderWithoutTheRegistryRowOrTheSummaryRow) {
     for (t.go_top(); !t.eof(); t.skip()) t.delete_record();
     t.close();
   }
-  declaration::WorkFolder without_summary(this->folder(), declaration::WorkFolder::Use::read, clock);
+  declaration::WorkFolder without_summary(this->folder(), declaration::WorkFolder::Use::read,
+                                          clock);
   declaration::FolderRows rows(without_summary, kOther);
   const std::optional<print::DeclarationPrint> d = read_declaration_print(rows, {}, references);
   ASSERT_TRUE(d);

@@ -20,7 +20,8 @@ struct Printed {
 
 // The taxpayer printed alone on a new output, the operator abandoning at PAREIMP call `abandon`
 // (0: never). `qlin` is the line the page starts on.
-Printed print(const print::DeclarationPrint& d, const RunChoices& c, int abandon = 0, int qlin = 0) {
+Printed print(const print::DeclarationPrint& d, const RunChoices& c, int abandon = 0,
+              int qlin = 0) {
   MemorySink sink;
   print::Device device(sink);
   print::Page page(device, nao_dos_style());
@@ -41,7 +42,8 @@ RunChoices choices(int QUEIMP, int QUEPAG, int QUECON = 1, int NRO_VIAS = 1, int
   return c;
 }
 
-const print::DeclarationPrint kAna = kx::testing::pages::declaration("11144477735", {{"NOMECONTR", "ANA SOUSA"}});
+const print::DeclarationPrint kAna =
+    kx::testing::pages::declaration("11144477735", {{"NOMECONTR", "ANA SOUSA"}});
 
 TEST(TaxpayerPages, CopiesRepeatTheItemsPagesThenStop) {
   for (int QUEPAG : {1, 4, 5, 8, 11}) {
