@@ -157,6 +157,10 @@ int print_folder(const PrintArgs& a, std::ostream& out, std::ostream& err,
                  const ControlStringBuilder& build_control_strings) {
   declaration::WorkFolder folder(a.folder, declaration::WorkFolder::Use::read, env.clock);
   const std::vector<std::string> cpfs = a.all ? folder.cpfs() : a.cpfs;
+  if (cpfs.empty()) {
+    err << "Nenhuma declaração na pasta: nada para imprimir\n";
+    return 1;
+  }
   for (const std::string& cpf : cpfs)
     if (!folder.seek_registry(cpf)) {
       err << cpf << " CPF não encontrado na pasta\n";
@@ -186,6 +190,10 @@ int print_folder(const PrintArgs& a, std::ostream& out, std::ostream& err,
     declaration::FolderRows rows(folder, cpf);
     const std::optional<print::DeclarationPrint> d =
         read_declaration_print(rows, context, references);
+    if (!d) {
+      err << cpf << " CPF não encontrado na pasta\n";
+      return 1;
+    }
     print_taxpayer(page, *d, choices, [] { return false; });
     std::vector<print::StreamPage> added = added_pages(sink.take(), first);
     first = false;

@@ -12,6 +12,7 @@
 #include "os/path.h"
 #include "shell/menu_settings.h"
 #include "store/access.h"
+#include "store/folder.h"
 #include "ui/entry_field.h"
 #include "ui/keys.h"
 
@@ -241,7 +242,8 @@ void MainMenu::reopen_registry() {
 }
 
 void MainMenu::reprint() {
-  const auto file = os::find_nocase(s_.globals.LOCTRAB + "NAO-DOS.TXT");
+  const auto file =
+      os::find_nocase(store::fs_path(store::in_folder(s_.globals.LOCTRAB, "NAO-DOS.TXT")));
   if (!file) return tell({"Gere antes o arquivo NAO DOS usando no item acima"});
   if (!ops_.reprint) return not_available();
   reopen_registry();
