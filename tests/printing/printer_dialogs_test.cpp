@@ -224,7 +224,9 @@ TEST(PortDialog, RulesOfTheFields) {
     EXPECT_TRUE(p.seen("│ Impressora L no Local"));
     EXPECT_TRUE(p.seen("Nome da Impressora Padrão escritorio"));
     EXPECT_FALSE(p.f.h.cursor_visible());
-    if (*c.message) EXPECT_TRUE(p.seen(c.message));
+    if (*c.message) {
+      EXPECT_TRUE(p.seen(c.message));
+    }
     EXPECT_EQ(g.LOCIMPR, c.place);
     EXPECT_EQ(g.NROLPT, c.want_lpt);
     EXPECT_EQ(g.NROCOM, c.want_com);
