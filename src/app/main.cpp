@@ -19,7 +19,7 @@ constexpr Verb kVerbs[] = {
     {"reftab", kx::app::verb_reftab},   {"list", kx::app::verb_list},
     {"keys", kx::app::verb_keys},
     {"check", kx::app::verb_check},     {"export", kx::app::verb_export},
-    {"import", kx::app::verb_import},
+    {"import", kx::app::verb_import},   {"print", kx::app::verb_print},
 };
 
 const Verb* find_verb(std::string_view name) {

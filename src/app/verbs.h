@@ -33,6 +33,9 @@ int verb_check(const Args& args);
 int verb_export(const Args& args);
 // kaprix import --folder DIR [--mode whole|gains|receipts|rural|draft] [--retifica] FILE|FOLDER...
 int verb_import(const Args& args);
+// kaprix print --folder DIR [--item 1|2] [--pages N] [--copies N] [--terminal NN] [--pdf FILE]
+//              [--text FILE] (--all | CPF...)
+int verb_print(const Args& args);
 // kaprix keys: the terminal's keys, named as the program reads them
 int verb_keys(const Args& args);
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kLastListLine = kPageLines - 3;
 constexpr std::size_t kSliceWidth = 90;
-constexpr int kBefore = 102, kAfter = 118;
+constexpr int kBeforeColumn = 102, kAfterColumn = 118;
 
 // The fields of a two-year list.
 struct ListFields {
@@ -75,6 +75,7 @@ std::vector<std::string_view> slices(std::string_view description) {
   return out;
 }
 
+// Whether a country code holds anything but blanks and zeros.
 bool filled_code(std::string_view code) {
   return text::trim(code).find_first_not_of('0') != std::string_view::npos;
 }
@@ -101,8 +102,8 @@ class TwoYearList {
   // The subtotal of the entries printed, a new page and the heading again (CABEC_PAG 3 and 4).
   void continuation() {
     page_.say(2, "SUBTOTAL");
-    page_.say(kBefore, subtotal_.before);
-    page_.say(kAfter, subtotal_.after);
+    page_.say(kBeforeColumn, subtotal_.before);
+    page_.say(kAfterColumn, subtotal_.after);
     page_.page_break();
     page_.CABEC_PAG();
     heading();
@@ -113,34 +114,33 @@ class TwoYearList {
   }
 
   // The entry's number, code and description, the values on the line of its last slice, what
-  // `below` prints under them, and the separator.
+  // `below` prints under them, and the separator. The subtotal counts the values once they are
+  // printed, so a page that ends below them carries them.
   template <class Below>
   void entry(const Entry& e, Below below) {
     page_.say(2, ui::transform(e.head->number(fields_.item), fields_.item_mask));
     page_.say(7, ui::transform(e.head->number(fields_.code), "@EZ 99"));
     const std::vector<std::string_view> parts = slices(e.description);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      if (!parts[i].empty()) page_.say(11, parts[i]);
-      if (i + 1 < parts.size()) {
-        page_.skip();
-        continue_past_last_line();
-        continue;
-      }
-      page_.say(kBefore, e.before);
-      page_.say(kAfter, e.after);
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+      page_.say(11, parts[i]);
       page_.skip();
+      continue_past_last_line();
     }
-    below(*e.head);
-    page_.line(page_.LIN_DIV2());
+    if (!parts.back().empty()) page_.say(11, parts.back());
+    page_.say(kBeforeColumn, e.before);
+    page_.say(kAfterColumn, e.after);
+    page_.skip();
     subtotal_.before += e.before;
     subtotal_.after += e.after;
+    below(*e.head);
+    page_.line(page_.LIN_DIV2());
     continue_past_last_line();
   }
 
   void total(const TwoYearTotals& t) {
     page_.say(2, "TOTAL ");
-    page_.say(kBefore, t.before);
-    page_.say(kAfter, t.after);
+    page_.say(kBeforeColumn, t.before);
+    page_.say(kAfterColumn, t.after);
     page_.skip();
   }
 

@@ -146,10 +146,13 @@ PortStatus port_status(std::string_view port) {
   int status = 0;
   const bool asked = ::ioctl(fd, LPGETSTATUS, &status) == 0;
   ::close(fd);
-  if (!asked) return PortStatus::cannot_tell;
-  if (status & LP_POUTPA) return PortStatus::paper_out;
-  if (!(status & LP_PSELECD)) return PortStatus::off_line;
-  if (!(status & LP_PERRORP)) return PortStatus::error;  // the error line is active low
+  return asked ? parallel_status(status) : PortStatus::cannot_tell;
+}
+
+PortStatus parallel_status(int status_byte) {
+  if (status_byte & LP_POUTPA) return PortStatus::paper_out;
+  if (!(status_byte & LP_PSELECD)) return PortStatus::off_line;
+  if (!(status_byte & LP_PERRORP)) return PortStatus::error;  // the error line is active low
   return PortStatus::ready;
 }
 

@@ -29,6 +29,8 @@ bool is_serial_port(std::string_view port);
 // asked, cannot tell.
 enum class PortStatus { ready, off_line, paper_out, error, cannot_tell };
 PortStatus port_status(std::string_view port);
+// The status byte of a parallel port (LPGETSTATUS) read as the printer's state.
+PortStatus parallel_status(int status_byte);
 
 // Opens `port` for printing: a serial port is set to 9600 baud, 8 data bits, no parity, one stop
 // bit, the bytes passed unchanged. Bytes are written as they come and nothing is added on close.

@@ -66,7 +66,7 @@ class CupsServer {
               "\nStateDir " + (root_ / "state").string() + "\nErrorLog " +
               (root_ / "log/error_log").string() + "\nAccessLog " +
               (root_ / "log/access_log").string() + "\nPageLog " +
-              (root_ / "log/page_log").string() + "\nFileDevice Yes\n" +
+              (root_ / "log/page_log").string() + "\n" +
               (own_group ? "SystemGroup " + std::string(own_group->gr_name) + "\n" : ""));
     start();
   }

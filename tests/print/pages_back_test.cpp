@@ -152,6 +152,25 @@ TEST(PagesBack, CodeRangeSelectsWholeAssetsByTheirCode) {
   EXPECT_NE(print_page(print::PAGINA3, d).find("AUTOMOVEL"), std::string::npos);
 }
 
+// A property of a final estate whose address no longer fits ends the page below its values: the
+// subtotal there counts them.
+TEST(PagesBack, SubtotalAbovePropertyAddressCountsItsValues) {
+  DeclarationPrint d = declaration("12345678909", {{"NOMECONTR", std::string("ESPOLIO")}},
+                                   {{"DECFINAL", std::string("S")}});
+  for (int i = 1; i <= 15; ++i)
+    d.assets.push_back(asset(i, 61, "CONTA " + std::to_string(i), Decimal(1000), Decimal(1100)));
+  d.assets.push_back(asset(16, 11, "CASA", "500.00"_dec, "600.00"_dec,
+                           {{"ENDEIMO", std::string("RUA DAS FLORES")}}));
+  const std::string text = print_page(print::PAGINA3, d);
+  const std::size_t subtotal = text.find("SUBTOTAL");
+  ASSERT_NE(subtotal, std::string::npos) << text;
+  EXPECT_LT(text.find("CASA"), subtotal) << text;
+  EXPECT_GT(text.find("LOGRADOURO RUA DAS FLORES"), subtotal) << text;
+  EXPECT_EQ(text.substr(subtotal, text.find('\n', subtotal) - subtotal),
+            "SUBTOTAL" + std::string(97, ' ') + "15.500,00" + std::string(7, ' ') + "17.100,00")
+      << text;
+}
+
 // A row without values joins the next only when that row carries no other item number; an
 // entry without a description still shows its values.
 TEST(PagesBack, RowsWithoutValuesJoinOnlyTheirOwnItem) {

@@ -62,6 +62,24 @@ TEST(PortDevice, DefaultsAndOverrides) {
   }
 }
 
+// Status bytes as a parallel port reports them: busy 0x80 and error 0x08 are active low, paper
+// out 0x20 and selected 0x10 active high.
+TEST(ParallelStatus, ReadFromTheStatusByte) {
+  const struct {
+    int byte;
+    PortStatus status;
+  } cases[] = {
+      {0xd8, PortStatus::ready},      {0x58, PortStatus::ready},  // busy printing is ready
+      {0xf8, PortStatus::paper_out},  {0x38, PortStatus::paper_out},
+      {0xc8, PortStatus::off_line},   {0x00, PortStatus::off_line},
+      {0xd0, PortStatus::error},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.byte);
+    EXPECT_EQ(parallel_status(c.byte), c.status);
+  }
+}
+
 // The serial line is set as the printer expects it, and the bytes reach it unchanged: no CR
 // added before LF, no byte 26 at the end.
 TEST(SerialPort, NineThousandSixHundredBaudEightNOneRaw) {
