@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "declaration/work_folder.h"
 #include "os/path.h"
+#include "store/folder.h"
+#include "store/layout.h"
 #include "printing/declaration_reading.h"
 #include "print_run_fixture.h"
 #include "ui/keys.h"
@@ -102,6 +105,34 @@ TEST_F(PrintRun, EveryTaxpayerInTheOrderAnswered) {
     EXPECT_TRUE(seen("Informe a ordem de impressao"));
     EXPECT_EQ(pages_printed, c.pages) << c.answer;
   }
+}
+
+TEST_F(PrintRun, EveryFolderOfTheListThenTheProgramFolderAgain) {
+  const std::string other = f.tmp / "Outra";
+  std::filesystem::create_directories(other);
+  for (int n = 1; n <= store::kDeclarationTables; ++n) {
+    dbf::Table::create(other + "/" + store::declaration_table_name(n) + ".DBF",
+                       store::declaration_layout(n));
+    dbf::Table t = declaration::open_declaration_table(other, n, dbf::OpenMode::shared, f.h.clock);
+    if (n == 9) add_row(t, {{"CPF", "71428793860"}, {"NOMECONTR", "OTAVIO NUNES"}});
+  }
+  store::Access a = f.session.access();
+  ASSERT_TRUE(store::ABERTURA(a, 50));
+  dbf::Table& list = f.workspace.table(50);
+  // The program folder is the list's first row already.
+  for (const std::string& folder : {other + "/", f.tmp / "Sumida/"}) {
+    list.append_blank();
+    list.set_text("DIRETOR", folder);
+    list.commit();
+  }
+  select(4);
+  print_after_view = false;
+  run("<Enter>");
+  // The missing folder is passed over; one output holds them all.
+  EXPECT_EQ(pages_printed, (Pages{"11144477735:1", "39053344705:1", "52998224725:1",
+                                  "71428793860:1"}));
+  EXPECT_EQ(viewed.size(), 1u);
+  EXPECT_TRUE(store::same_folder(f.globals.LOCARQ, f.globals.ROTADEF));
 }
 
 TEST_F(PrintRun, EscAfterAPageAbandonsOnlyWhenConfirmed) {
