@@ -5,7 +5,7 @@
 
 namespace kx::print::front {
 
-std::string cpf(std::string_view digits) { return ui::transform(digits, kCpfMask); }
+std::string cpf(std::string_view digits) { return masked(digits, kCpfMask); }
 
 std::string sim_nao(bool yes) { return yes ? "SIM" : "NAO"; }
 

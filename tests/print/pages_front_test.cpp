@@ -406,5 +406,20 @@ TEST(FrontPages, Page17ByChoice) {
   EXPECT_EQ(printed(print::PAGINA17, only_receipts, s), "");
 }
 
+TEST(FrontPages, MaskedIdentifiersPrintTheirLiteralsOnce) {
+  // Stored with or without the mask's separators, an identifier prints the same.
+  struct Case {
+    std::string_view value, mask, expected;
+  };
+  for (const Case& c : {Case{"80700-092", "@r 99999-999", "80700-092"},
+                        Case{"80700092", "@r 99999-999", "80700-092"},
+                        Case{"390.533.447-05", "@r 999.999.999-99", "390.533.447-05"},
+                        Case{"39053344705", "@r 999.999.999-99", "390.533.447-05"},
+                        Case{"12.34.56.78.90-12", "@R 99.99.99.99.99-99", "12.34.56.78.90-12"},
+                        Case{"1234-5", "@R #####-#", " 1234-5"}}) {
+    EXPECT_EQ(print::masked(c.value, c.mask), c.expected) << c.value << " " << c.mask;
+  }
+}
+
 }  // namespace
 }  // namespace kx::testing::pages
