@@ -22,18 +22,6 @@ std::string first(const store::Row& row, std::string_view field, std::size_t n) 
   return std::string(text::rtrim(row.raw(field).substr(0, n)));
 }
 
-void set_header(Page& page, const DeclarationPrint& d) {
-  page.header = {d.text("NOMECONTR"), d.CPF,
-                 d.final_estate() ? PageHeader::Kind::final_estate
-                 : d.departure()  ? PageHeader::Kind::departure
-                                  : PageHeader::Kind::annual};
-}
-
-void start_page(Page& page, const DeclarationPrint& d) {
-  set_header(page, d);
-  page.CABEC_PAG();
-}
-
 std::vector<const store::Row*> income_rows(const DeclarationPrint& d, std::string_view kind) {
   std::vector<const store::Row*> rows;
   for (const store::Row& row : d.income)

@@ -2,6 +2,7 @@
 
 #include "pages_fixture.h"
 #include "print/declaration_pages.h"
+#include "print/folha.h"
 #include "print/front_sections.h"
 
 namespace kx::testing::pages {
@@ -23,7 +24,10 @@ std::string printed(const std::function<void(print::Page&)>& write) {
 }
 
 std::string printed(PageFunction pages, const DeclarationPrint& d, const PageSelection& s) {
-  return printed([&](print::Page& page) { pages(page, d, s); });
+  return printed([&](print::Page& page) {
+    page.header = print::page_header(d);
+    pages(page, d, s);
+  });
 }
 
 PageSelection selection(int QUEIMP, int QUEPAG) {
@@ -368,7 +372,7 @@ TEST(FrontPages, ListsCrossingPages) {
   expect_golden("front_lists_page1", printed(print::PAGINA1, d, selection(1, 5)));
   d.payments.insert(d.payments.begin(), 40, payment(1, "ESCOLA", "1.00"_dec));
   expect_golden("front_lists_page2", printed([&](print::Page& page) {
-                  print::front::set_header(page, d);
+                  page.header = print::page_header(d);
                   print::front::REL_PAGAMENTO(page, d, 1, 99, false);
                 }));
 }
