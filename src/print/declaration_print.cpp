@@ -1,5 +1,9 @@
 #include "print/declaration_print.h"
 
+#include <cctype>
+
+#include "ui/picture.h"
+
 namespace kx::print {
 
 const store::Row& DeclarationPrint::holder(std::string_view name) const {
@@ -12,5 +16,21 @@ std::string_view DeclarationPrint::raw(std::string_view name) const {
 }
 Decimal DeclarationPrint::number(std::string_view name) const { return holder(name).number(name); }
 Date DeclarationPrint::date(std::string_view name) const { return holder(name).date(name); }
+
+std::string masked(std::string_view value, std::string_view mask) {
+  const std::size_t blank = mask.find(' ');
+  const std::string_view pattern = mask.starts_with('@') && blank != std::string_view::npos
+                                       ? mask.substr(blank + 1)
+                                       : mask;
+  const auto literal = [&](char c) {
+    return std::ispunct(static_cast<unsigned char>(c)) && std::string_view("#!*$").find(c) == std::string_view::npos &&
+           pattern.find(c) != std::string_view::npos;
+  };
+  std::string bare;
+  for (char c : value) {
+    if (!literal(c)) bare += c;
+  }
+  return ui::transform(bare, mask);
+}
 
 }  // namespace kx::print

@@ -47,6 +47,10 @@ struct DeclarationPrint {
   const store::Row& holder(std::string_view name) const;
 };
 
+// A stored identifier through a picture that inserts literals ("@R 99999-999"): the literals the
+// value already carries are dropped first, so a CEP stored as "80700-092" prints "80700-092".
+std::string masked(std::string_view value, std::string_view mask);
+
 // The print selection the declaration pages follow.
 struct PageSelection {
   int QUEIMP = 1;  // 1 "IRenda modo Receita", 2 "IRenda modo  ZENT  "

@@ -5,7 +5,7 @@
 
 namespace kx::print::front {
 
-std::string cpf(std::string_view digits) { return ui::transform(digits, kCpfMask); }
+std::string cpf(std::string_view digits) { return masked(digits, kCpfMask); }
 
 std::string sim_nao(bool yes) { return yes ? "SIM" : "NAO"; }
 
@@ -20,18 +20,6 @@ std::string placed(std::initializer_list<Placed> texts) {
 
 std::string first(const store::Row& row, std::string_view field, std::size_t n) {
   return std::string(text::rtrim(row.raw(field).substr(0, n)));
-}
-
-void set_header(Page& page, const DeclarationPrint& d) {
-  page.header = {d.text("NOMECONTR"), d.CPF,
-                 d.final_estate() ? PageHeader::Kind::final_estate
-                 : d.departure()  ? PageHeader::Kind::departure
-                                  : PageHeader::Kind::annual};
-}
-
-void start_page(Page& page, const DeclarationPrint& d) {
-  set_header(page, d);
-  page.CABEC_PAG();
 }
 
 std::vector<const store::Row*> income_rows(const DeclarationPrint& d, std::string_view kind) {

@@ -31,11 +31,6 @@ std::string placed(std::initializer_list<Placed> texts);
 // The first `n` characters of a text field, trimmed.
 std::string first(const store::Row& row, std::string_view field, std::size_t n);
 
-// The page header names this taxpayer.
-void set_header(Page& page, const DeclarationPrint& d);
-// The page header of this taxpayer at line 0 of a new page.
-void start_page(Page& page, const DeclarationPrint& d);
-
 // Sections list the holder's rows first, then the dependants'.
 enum class Whose { holder, dependants };
 inline constexpr Whose kWhose[] = {Whose::holder, Whose::dependants};

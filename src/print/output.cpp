@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -14,15 +13,10 @@
 #include "os/path.h"
 #include "print/port.h"
 #include "print/queue.h"
+#include "print/system_message.h"
 
 namespace kx::print {
 namespace {
-
-std::string system_message(int code) {
-  if (code == 0) return std::string("erro de gravação"_cp);
-  char buf[256];
-  return cp850::from_utf8(strerror_r(code, buf, sizeof buf));  // GNU form: returns the message
-}
 
 // Runs `step`, turning a failure of the file system into OutputError naming `file`.
 template <typename Step>

@@ -174,7 +174,7 @@ void real_estate(Page& page, const store::Row& a, TwoYearList& list) {
   page.say(6, "MUNICIPIO");
   page.say(16, a.text("MUNICIMO"));
   page.say(92, "CEP");
-  page.say(99, ui::transform(a.text("CEPIMO"), "@R 99999-999"));
+  page.say(99, masked(a.text("CEPIMO"), "@R 99999-999"));
   page.skip();
   const bool registered = a.text("REGISTRO") == "S";
   // The registry's texts: their first 20 characters on one line, the next 40 on the next.

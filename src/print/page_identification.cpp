@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kReceiptMask = "@R 99.99.99.99.99-99";
 
 std::string masked(const DeclarationPrint& d, std::string_view field, std::string_view mask) {
-  return ui::transform(d.raw(field), mask);
+  return print::masked(d.raw(field), mask);
 }
 
 // The person acting for the taxpayer: CPF, name and address.

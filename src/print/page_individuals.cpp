@@ -74,7 +74,7 @@ void individual_items(Page& page, const DeclarationPrint& d, const PageSelection
     }
   if (!any) return;
 
-  start_page(page, d);
+  page.CABEC_PAG();
   for (const Block& block : blocks)
     if (const auto rows = items(d, block, ""); !rows.empty()) list(page, block.holder_title, rows);
   for (const Block& block : blocks)

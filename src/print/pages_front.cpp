@@ -12,7 +12,7 @@ constexpr int kLastWithPage3 = 4;     // QUEPAG 1-4 go on with page 3
 }  // namespace
 
 void PAGINA1(Page& page, const DeclarationPrint& d, const PageSelection& s) {
-  front::start_page(page, d);
+  page.CABEC_PAG();
   front::IDENTIFICA(page, d, s);
   if (d.final_estate())
     front::estate_block(page, d);
@@ -26,7 +26,6 @@ void PAGINA1(Page& page, const DeclarationPrint& d, const PageSelection& s) {
 }
 
 void PAGINA2(Page& page, const DeclarationPrint& d, const PageSelection& s) {
-  front::set_header(page, d);
   if (s.QUEPAG == kPaymentsPage && !s.CSOPAG) {
     if (front::REL_PAGAMENTO(page, d, s.NDESINI, s.NDESFIM, true)) page.page_break();
     return;

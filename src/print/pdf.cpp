@@ -98,7 +98,7 @@ cairo_status_t write_bytes(void* closure, const unsigned char* data, unsigned in
 
 void render(const std::vector<StreamPage>& pages, const Sink& sink) {
   cairo_font_face_t* const face = pdf_font_face();
-  if (pages.empty()) throw PdfError("PDF with no pages: nothing to print");
+  if (pages.empty()) throw PdfError("Nada para imprimir!!");
   Output out{sink, nullptr};
   const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_pdf_surface_create_for_stream(write_bytes, &out, kSheetWidth, kSheetHeight),
@@ -122,7 +122,7 @@ void render(const std::vector<StreamPage>& pages, const Sink& sink) {
   if (out.failure) std::rethrow_exception(out.failure);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
   if (status != CAIRO_STATUS_SUCCESS)
-    throw PdfError(std::string("PDF not made: ") + cairo_status_to_string(status));
+    throw PdfError(std::string("PDF não gerado: "_cp) + cairo_status_to_string(status));
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ void write_pdf(const std::vector<StreamPage>& pages, const std::string& path) {
     // Output, not data of record: it need not outlive a machine stop.
     file.commit(os::Flush::system);
   } catch (const os::Error& e) {
-    throw PdfError("PDF " + path + " not written: " + e.what());
+    throw PdfError(std::string("PDF não gravado: "_cp) + path + ": " + e.what());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/cp850.h"
 #include "print/pdf.h"
 
 namespace kx::print {
@@ -39,12 +40,12 @@ PatternPtr installed_font() {
 cairo_font_face_t* find_face() {
   const PatternPtr font = installed_font();
   if (font == nullptr)
-    throw PdfError(std::string("font ") + kPdfFontFamily +
-                   " not found by fontconfig (package fonts-dejavu-core)");
+    throw PdfError(std::string("Fonte ") + kPdfFontFamily +
+                   std::string(" não instalada (pacote fonts-dejavu-core)"_cp));
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(font.get());
   if (const cairo_status_t status = cairo_font_face_status(face); status != CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(face);
-    throw PdfError(std::string("font ") + kPdfFontFamily + ": " + cairo_status_to_string(status));
+    throw PdfError(std::string("Fonte ") + kPdfFontFamily + ": " + cairo_status_to_string(status));
   }
   return face;
 }

@@ -8,13 +8,13 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
 
 #include "base/cp850.h"
 #include "base/text.h"
 #include "print/output.h"
+#include "print/system_message.h"
 
 namespace kx::print {
 namespace {
@@ -30,11 +30,6 @@ std::optional<PortName> parse_port(std::string_view port) {
   const std::string_view kind = port.substr(0, 3);
   if (!text::iequals(kind, "LPT") && !text::iequals(kind, "COM")) return std::nullopt;
   return PortName{text::iequals(kind, "COM"), port[3] - '0'};
-}
-
-std::string system_message(int code) {
-  char buf[256];
-  return cp850::from_utf8(strerror_r(code, buf, sizeof buf));  // GNU form: returns the message
 }
 
 [[noreturn]] void fail(std::string_view what, std::string_view port, const std::string& device,

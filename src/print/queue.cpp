@@ -1,13 +1,13 @@
 #include "print/queue.h"
 
 #include <chrono>
-#include <cstring>
 #include <optional>
 
 #include "base/cp850.h"
 #include "base/text.h"
 #include "os/error.h"
 #include "os/spawn.h"
+#include "print/system_message.h"
 
 namespace kx::print {
 namespace {
@@ -83,9 +83,7 @@ JobResult submit(std::string_view queue, const std::string& file, std::string_vi
   try {
     r = os::run_program(lp, options);
   } catch (const os::Error& e) {
-    char buf[256];
-    return not_sent(std::string("não foi possível iniciar o lp: "_cp) +
-                    cp850::from_utf8(strerror_r(e.code(), buf, sizeof buf)));
+    return not_sent(std::string("não foi possível iniciar o lp: "_cp) + system_message(e.code()));
   }
   if (r.succeeded()) return {true, {}};
   if (r.timed_out) return not_sent(std::string("o lp não terminou em dois minutos"_cp));

@@ -20,18 +20,37 @@ constexpr char kEscape = 27;
 
 bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
 
-// The length of the control sequence starting with the escape byte at `stream[at]`.
+// The parameter bytes after ESC and a command letter; a command not listed takes none.
+struct EscapeCommand {
+  char command;
+  std::size_t parameters;
+};
+constexpr EscapeCommand kEscapeCommands[] = {
+    {'W', 1}, {'!', 1}, {'-', 1}, {'l', 1}, {'Q', 1}, {'J', 1}, {'3', 1}, {'A', 1},
+    {'x', 1}, {'k', 1}, {'p', 1}, {'C', 1}, {'U', 1}, {'S', 1}, {'w', 1},
+};
+
+// The length of the control sequence starting with the escape byte at `stream[at]`: ESC and a
+// command with its parameters, or a PCL sequence (ESC & ( ) * %) up to its capital letter.
 std::size_t escape_length(std::string_view stream, std::size_t at) {
   std::size_t end = at + 1;
   if (end == stream.size()) return 1;
-  const bool parameterized = std::string_view("&()*%").find(stream[end]) != std::string_view::npos;
-  ++end;
-  if (!parameterized) return end - at;
-  while (end < stream.size() && !is_control(stream[end])) {
-    const char c = stream[end++];
-    if (c >= '@' && c <= '^') break;
+  const char command = stream[end++];
+  if (std::string_view("&()*%").find(command) != std::string_view::npos) {
+    while (end < stream.size() && !is_control(stream[end])) {
+      const char c = stream[end++];
+      if (c >= '@' && c <= '^') break;
+    }
+    return end - at;
   }
-  return end - at;
+  for (const EscapeCommand& e : kEscapeCommands) {
+    if (e.command != command) continue;
+    // ESC C NUL n sets the page length in inches.
+    const bool inches = command == 'C' && end < stream.size() && stream[end] == 0;
+    end += e.parameters + (inches ? 1 : 0);
+    break;
+  }
+  return std::min(end, stream.size()) - at;
 }
 
 // Builds the pages as the bytes come.
@@ -109,7 +128,15 @@ std::vector<StreamPage> stream_pages(std::string_view stream) {
       case kCondensed: printer.select(Pitch::condensed); break;
       case kDoubleWidthOn: printer.double_width(true); break;
       case kDoubleWidthOff: printer.double_width(false); break;
-      case kEscape: at += escape_length(stream, at) - 1; break;
+      case kEscape: {
+        // ESC SI, ESC SO and ESC W n select the pitch as their single-byte forms do.
+        const std::string_view sequence = stream.substr(at, escape_length(stream, at));
+        if (sequence.size() > 1 && sequence[1] == kCondensed) printer.select(Pitch::condensed);
+        if (sequence.size() > 1 && sequence[1] == kDoubleWidthOn) printer.double_width(true);
+        if (sequence.size() == 3 && sequence[1] == 'W') printer.double_width(sequence[2] == 1 || sequence[2] == '1');
+        at += sequence.size() - 1;
+        break;
+      }
       default:
         if (!is_control(c)) printer.write(c);
     }

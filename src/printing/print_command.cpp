@@ -224,7 +224,7 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
   } catch (const os::Error& e) {
     err << "não foi possível gravar: " << e.what() << '\n';
   } catch (const print::PdfError& e) {
-    err << e.what() << '\n';
+    err << cp850::to_utf8(e.what()) << '\n';
   } catch (const dbf::TableError& e) {
     err << e.what() << '\n';
   } catch (const DecimalOverflow& e) {

@@ -212,10 +212,6 @@ void Run::IMPRESSAO(const Taxpayer& p) {
     failed_ = true;
     return;
   }
-  page_->header = {p.name, p.cpf,
-                   d->final_estate() ? print::PageHeader::Kind::final_estate
-                   : d->departure()  ? print::PageHeader::Kind::departure
-                                     : print::PageHeader::Kind::annual};
   if (services_.print_taxpayer(*page_, *d, answers_.choices, [this] { return PAREIMP(s_); }))
     ++printed_;
   else

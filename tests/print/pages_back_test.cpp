@@ -130,6 +130,17 @@ TEST(PagesBack, LongDescriptionContinuesAfterSubtotalOnNewPage) {
   expect_golden("back_assets_long_description", print_page(print::PAGINA3, d));
 }
 
+TEST(PagesBack, DebtsCrossingAPageCarryTheirSubtotal) {
+  // The debts fill page 3: the subtotal of those printed, the header of the new page and the
+  // heading again, then the rest and the total of all.
+  DeclarationPrint d = declaration("12345678909", {{"NOMECONTR", std::string("MARIA DE SOUZA")},
+                                                   {"CONJPAD", std::string("N")}});
+  for (int i = 1; i <= 30; ++i)
+    d.debts.push_back(debt(i, 11, "EMPRESTIMO NUMERO " + std::to_string(i), Decimal(100 * i),
+                           Decimal(10 * i)));
+  expect_golden("back_debts_across_pages", print_page(print::PAGINA3, d));
+}
+
 TEST(PagesBack, CodeRangeSelectsWholeAssetsByTheirCode) {
   DeclarationPrint d = declaration("12345678909", {{"NOMECONTR", std::string("ANA")}});
   d.assets = {

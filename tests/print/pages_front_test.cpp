@@ -2,6 +2,7 @@
 
 #include "pages_fixture.h"
 #include "print/declaration_pages.h"
+#include "print/folha.h"
 #include "print/front_sections.h"
 
 namespace kx::testing::pages {
@@ -23,7 +24,10 @@ std::string printed(const std::function<void(print::Page&)>& write) {
 }
 
 std::string printed(PageFunction pages, const DeclarationPrint& d, const PageSelection& s) {
-  return printed([&](print::Page& page) { pages(page, d, s); });
+  return printed([&](print::Page& page) {
+    page.header = print::page_header(d);
+    pages(page, d, s);
+  });
 }
 
 PageSelection selection(int QUEIMP, int QUEPAG) {
@@ -368,7 +372,7 @@ TEST(FrontPages, ListsCrossingPages) {
   expect_golden("front_lists_page1", printed(print::PAGINA1, d, selection(1, 5)));
   d.payments.insert(d.payments.begin(), 40, payment(1, "ESCOLA", "1.00"_dec));
   expect_golden("front_lists_page2", printed([&](print::Page& page) {
-                  print::front::set_header(page, d);
+                  page.header = print::page_header(d);
                   print::front::REL_PAGAMENTO(page, d, 1, 99, false);
                 }));
 }
@@ -404,6 +408,20 @@ TEST(FrontPages, Page17ByChoice) {
   DeclarationPrint only_receipts = individuals();
   std::erase_if(only_receipts.income, [](const store::Row& r) { return r.text("I1_1") == "L"; });
   EXPECT_EQ(printed(print::PAGINA17, only_receipts, s), "");
+}
+
+TEST(FrontPages, MaskedIdentifiersPrintTheirLiteralsOnce) {
+  // Stored with or without the mask's separators, an identifier prints the same.
+  struct Case {
+    std::string_view value, mask, expected;
+  };
+  for (const Case& c : {Case{"80700-092", "@r 99999-999", "80700-092"},
+                        Case{"80700092", "@r 99999-999", "80700-092"},
+                        Case{"390.533.447-05", "@r 999.999.999-99", "390.533.447-05"},
+                        Case{"39053344705", "@r 999.999.999-99", "390.533.447-05"},
+                        Case{"12.34.56.78.90-12", "@R 99.99.99.99.99-99", "12.34.56.78.90-12"}}) {
+    EXPECT_EQ(print::masked(c.value, c.mask), c.expected) << c.value << " " << c.mask;
+  }
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ TEST(Pdf, WithoutItsFontNoPdfIsMade) {
           }
           ::exit(1);
         },
-        ::testing::ExitedWithCode(0), "font DejaVu Sans Mono not found")
+        ::testing::ExitedWithCode(0), "Fonte DejaVu Sans Mono n")
         << c.what;
   }
 }

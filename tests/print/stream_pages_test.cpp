@@ -66,10 +66,15 @@ TEST(StreamPages, EscapeSequencesPrintNothing) {
     std::string stream;
     StreamPage page;
   } cases[] = {
-      {"escape and one byte", "\x1b" "AX\x1b" "EY", {{"XY"}}},
+      {"escape and one byte", "\x1b" "MX\x1b" "EY", {{"XY"}}},
+      {"command with one parameter", "\x1b" "W1X\x1b-\x01Y\x1b!\x00Z"s, {{"XYZ", D}}},
+      {"page length in lines and in inches", "\x1b" "C\x42X\x1b" "C\x00\x0bY"s, {{"XY"}}},
+      {"double width ends with ESC W 0", "\x1b" "W1X\x1b" "W0\r\nY", {{"X", D}, {"Y", N}}},
       {"parameterized, to its upper-case letter", "\x1b(s16.66HX\x1b&l1o2AY", {{"XY"}}},
       {"parameterized, cut by a control byte", "\x1b(s16\r\nX", {{""}, {"X"}}},
-      {"escape before a pitch byte takes it", "\x1b\x0fX", {{"X", N}}},
+      {"ESC SI condenses", "\x1b\x0fX", {{"X", C}}},
+      {"ESC SO widens", "\x1b\x0eX\r\nY", {{"X", D}, {"Y", N}}},
+      {"parameter cut by the end", "A\x1bW", {{"A"}}},
       {"escape at the end", "A\x1b", {{"A"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(stream_pages(c.stream), Pages{c.page}) << c.what;
