@@ -51,18 +51,12 @@ PageHeader page_header(const DeclarationPrint& d) {
   return {d.text("NOMECONTR"), d.CPF, kind};
 }
 
-bool full_balance(int QUEIMP, int QUEPAG) {
-  return !((QUEIMP == 1 || QUEIMP == 2) && (QUEPAG == 2 || QUEPAG == 3 || QUEPAG == 10));
-}
-
-bool report_available(int n) { return report(n) != nullptr; }
-
 std::string_view report_status(int n) {
   const Report* r = report(n);
   return r ? r->status : kNotAvailable;
 }
 
-void FOLHA(int n, Page& page, const DeclarationPrint& d, PageSelection s, int QUEMOD) {
+void FOLHA(int n, Page& page, const DeclarationPrint& d, const PageSelection& s, int QUEMOD) {
   const Report* r = report(n);
   if (!r) return;
   // The set-up stays with the printer: a page going on on the current sheet needs none, and
@@ -70,7 +64,6 @@ void FOLHA(int n, Page& page, const DeclarationPrint& d, PageSelection s, int QU
   if (QUEMOD == 1 && page.style().TEM_LASER && page.device().PROW() == 0)
     page.device().write_at(0, 0, kLaserSetUp);
   page.header = page_header(d);
-  s.LIMPBAL = full_balance(s.QUEIMP, s.QUEPAG);
   r->print(page, d, s);
 }
 

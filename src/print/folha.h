@@ -1,6 +1,6 @@
 // The page printer FOLHA(n): report n of one taxpayer on the run's page, with what every report
 // page shares (the page style by printer model, the laser printer's page set-up, the header's
-// taxpayer, the balance choice of the item) and the status line shown while it prints.
+// taxpayer) and the status line shown while it prints.
 #pragma once
 
 #include <string_view>
@@ -17,21 +17,14 @@ PageStyle declaration_style(std::string_view NOMEIMP, const ControlStrings& STRI
 // Whom the page header names: the taxpayer, and the declaration's kind (final estate first).
 PageHeader page_header(const DeclarationPrint& d);
 
-// LIMPBAL: whether item QUEIMP with page choice QUEPAG prints the full balance; items 1 and 2
-// with "Tudo menos Balanço ", "Só IR s/Bal e Malha  " or "Resumo s/Balanço   " print the
-// patrimony evolution block instead.
-bool full_balance(int QUEIMP, int QUEPAG);
-
-// Whether report n prints anything in this version.
-bool report_available(int n);
-
 // The status line (CP850) while report n prints; "" when none is shown. A report not available
 // says so.
 std::string_view report_status(int n);
 
-// FOLHA(n): report n for the taxpayer `d` on `page`, as `s` selects, on sheet type QUEMOD. On
+// FOLHA(n): report n for the taxpayer `d` on `page`, as `s` selects (its LIMPBAL from the item's
+// page range), on sheet type QUEMOD. On
 // sheet type 1 of a laser printer (the style's TEM_LASER) the page set-up (top margin 0, page
 // length 74) goes first, at the top of a new sheet. A report not available prints nothing.
-void FOLHA(int n, Page& page, const DeclarationPrint& d, PageSelection s, int QUEMOD);
+void FOLHA(int n, Page& page, const DeclarationPrint& d, const PageSelection& s, int QUEMOD);
 
 }  // namespace kx::print

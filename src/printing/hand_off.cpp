@@ -19,13 +19,6 @@ constexpr std::string_view kNothingToPrint = "Nada para imprimir!!";
 
 void tell(entry::Session& s, std::vector<std::string> lines) { s.messages.tell(lines); }
 
-std::string read_whole(const std::string& path) {
-  const os::File f = os::File::open(path, os::File::Mode::read);
-  std::string bytes(static_cast<std::size_t>(f.size()), '\0');
-  f.pread_exact(bytes.data(), bytes.size(), 0);
-  return bytes;
-}
-
 void write_whole(const std::string& path, std::string_view bytes) {
   os::AtomicReplace out(path);
   out.write(bytes);
@@ -90,14 +83,23 @@ void send(entry::Session& s, const HandOffServices& services, const std::string&
 
 }  // namespace
 
+std::string read_whole(const std::string& path) {
+  const os::File f = os::File::open(path, os::File::Mode::read);
+  std::string bytes(static_cast<std::size_t>(f.size()), '\0');
+  f.pread_exact(bytes.data(), bytes.size(), 0);
+  return bytes;
+}
+
 std::optional<std::string> READSTREAM(const std::string& file) {
   std::string stream;
   try {
-    stream = print::without_final_form_feed(read_whole(file));
+    const std::string bytes = read_whole(file);
+    stream = print::without_final_form_feed(bytes);
+    if (print::stream_pages(stream).empty()) return std::nullopt;
+    if (stream != bytes) write_whole(file, stream);
   } catch (const os::Error&) {
     return std::nullopt;
   }
-  if (print::stream_pages(stream).empty()) return std::nullopt;
   return stream;
 }
 

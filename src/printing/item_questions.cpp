@@ -77,15 +77,20 @@ bool read_numbers(entry::Session& s, std::string_view line, std::vector<NumberFi
   return read;
 }
 
-// QUEPAG 7 and 8: everything, or only the codes of a range.
+// QUEPAG 7 and 8: everything, or only the codes of a range, offered as last answered.
 void ask_code_range(entry::Session& s, RunAnswers& a) {
   print::PageSelection& p = a.choices.pages;
+  store::Globals& g = s.globals;
+  p.NDESINI = g.NDESINI;
+  p.NDESFIM = g.NDESFIM;
   if (a.choices.QUEPAG == 7) {
     p.CSOPAG = yes(s, {" Sim - Imprime os Isentos/Trib Exclus. e Pagamentos "_cp,
                        " Não - Imprime só Pagamentos podendo ser selecionado"_cp});
     if (!p.CSOPAG)
       read_numbers(s, "Imprime os pagamentos do código    ao código   "_cp,
                    {{&p.NDESINI, "código"_cp, {}}, {&p.NDESFIM, "código"_cp, {}}});
+    g.NDESINI = p.NDESINI;
+    g.NDESFIM = p.NDESFIM;
     return;
   }
   p.CSOPAG = yes(s, {" Sim - Imprime todos os bens       ", " Não - Imprime só determinados bens"_cp});
@@ -95,6 +100,8 @@ void ask_code_range(entry::Session& s, RunAnswers& a) {
   };
   read_numbers(s, "Imprime os Bens do código    ao código   "_cp,
                {{&p.NDESINI, "código"_cp, known}, {&p.NDESFIM, "código"_cp, known}});
+  g.NDESINI = p.NDESINI;
+  g.NDESFIM = p.NDESFIM;
 }
 
 // Item 9: every status, or a range of them. False after Esc.

@@ -213,6 +213,13 @@ void Run::IMPRESSAO(const Taxpayer& p) {
     return;
   }
   if (services_.print_taxpayer(*page_, *d, answers_.choices, [this] { return PAREIMP(s_); }))
+  page_->header = {p.name, p.cpf,
+                   d->final_estate() ? print::PageHeader::Kind::final_estate
+                   : d->departure()  ? print::PageHeader::Kind::departure
+                                     : print::PageHeader::Kind::annual};
+  const ReportStatus status = [this](std::string_view line) { s_.messages.MENS(0, line); };
+  if (services_.print_taxpayer(*page_, *d, answers_.choices, [this] { return PAREIMP(s_); },
+                               status))
     ++printed_;
   else
     CAN_IMP_ = true;
@@ -304,13 +311,6 @@ void print_folders(entry::Session& s, Run& run, int order) {
 std::string group_path(entry::Session& s, const std::string& name) {
   const std::string path = store::fs_path(store::in_folder(s.globals.ARQDEF, name + ".grp"));
   return os::find_nocase(path).value_or(path);
-}
-
-std::string read_whole(const std::string& path) {
-  const os::File f = os::File::open(path, os::File::Mode::read);
-  std::string bytes(static_cast<std::size_t>(f.size()), '\0');
-  f.pread_exact(bytes.data(), bytes.size(), 0);
-  return bytes;
 }
 
 // Every registry row marked "S" when the group has its CPF, "N" otherwise, under the table's

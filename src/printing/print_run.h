@@ -36,7 +36,7 @@ struct RunServices {
   std::function<print::DeclarationPrint(declaration::OpenDeclaration& open)> read;
   // One taxpayer's pages (IMPRESSAO steps 6-8); false when abandoned.
   std::function<bool(print::Page&, const print::DeclarationPrint&, const RunChoices&,
-                     const std::function<bool()>& PAREIMP)>
+                     const std::function<bool()>& PAREIMP, const ReportStatus& status)>
       print_taxpayer;
   // F7 of the taxpayer prompt: the folder dialog (may change LOCARQ). May be empty.
   std::function<void()> choose_folder;

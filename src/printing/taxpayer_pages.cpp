@@ -18,13 +18,16 @@ bool ejects_last_page(const RunChoices& c) {
 }  // namespace
 
 bool print_taxpayer(print::Page& page, const print::DeclarationPrint& d, const RunChoices& c,
-                    const std::function<bool()>& PAREIMP) {
+                    const std::function<bool()>& PAREIMP, const ReportStatus& status) {
   const PageRange range = page_range(c.QUEIMP, c.QUEPAG);
   print::PageSelection s = c.pages;
   s.QUEIMP = c.QUEIMP;
   s.QUEPAG = c.QUEPAG;
+  s.LIMPBAL = range.LIMPBAL;
   for (int copy = 0; copy < std::max(c.NRO_VIAS, 1); ++copy)
     for (int n = range.PRIF; n <= range.ULTF; ++n) {
+      if (const std::string_view line = print::report_status(n); status && !line.empty())
+        status(line);
       print::FOLHA(n, page, d, s, c.QUEMOD);
       if (PAREIMP()) return false;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "print/declaration_print.h"
 #include "print/page.h"
@@ -17,9 +18,13 @@ struct RunChoices {
   print::PageSelection pages;
 };
 
+// The status line shown before a report prints (CP850).
+using ReportStatus = std::function<void(std::string_view)>;
+
 // Prints the taxpayer's pages on `page`; `PAREIMP` is asked after every page and returns true
-// when the operator abandons the run. Returns false when the run was abandoned.
+// when the operator abandons the run. `status`, when given, is told each report's status line
+// (a report not available in this version says so). Returns false when the run was abandoned.
 bool print_taxpayer(print::Page& page, const print::DeclarationPrint& d, const RunChoices& c,
-                    const std::function<bool()>& PAREIMP);
+                    const std::function<bool()>& PAREIMP, const ReportStatus& status = {});
 
 }  // namespace kx::printing

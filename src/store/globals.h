@@ -71,6 +71,7 @@ struct Globals : Settings {
   std::string IMPBEM = "1", IMPBAL = "1";
   int MARESQ = 0, INIFOL = 0, LINETI = 6, NRO_LIN = 60, NRO_VIAS = 1;
   std::string VIAS_CAR = "1";  // NRO_VIAS as one character
+  int NDESINI = 1, NDESFIM = 99;  // the payment or asset code range last asked
 
   // The terminal's printer record (CONFIMP) and the control strings built from its sequences.
   int NROIMPR = 1;

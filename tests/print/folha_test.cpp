@@ -67,7 +67,6 @@ TEST(Folha, ReportsNotAvailablePrintNothingAndSaySo) {
     Page page(device, nao_dos_style());
     FOLHA(n, page, d, PageSelection{}, 1);
     const bool available = n <= 5 || n == 17;
-    EXPECT_EQ(report_available(n), available) << n;
     if (!available) EXPECT_EQ(sink.bytes, "") << n;
     const std::string status = cp850::to_utf8(report_status(n));
     EXPECT_EQ(status, n == 5     ? "Imprimindo a malha fina."

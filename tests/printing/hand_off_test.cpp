@@ -69,6 +69,8 @@ TEST_F(HandOffTest, TheLastFormFeedMakesNoPageAndThePagesGoToTheQueue) {
   write("PAGINA 1\r\n\f\rPAGINA 2\r\n\f\r\x1a");
   hand_off(2);
   EXPECT_EQ(viewed_pages, 2);
+  std::ifstream in(file(), std::ios::binary);
+  EXPECT_EQ((std::stringstream() << in.rdbuf()).str(), "PAGINA 1\r\n\f\rPAGINA 2\r\n\r\x1a");
   EXPECT_EQ(jobs, std::vector<std::string>{"fila NAO-DOS.PDF"});
   EXPECT_FALSE(os::find_nocase(f.globals.LOCTRAB + "NAO-DOS.PDF"));
 }

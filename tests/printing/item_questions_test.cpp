@@ -65,6 +65,23 @@ TEST_F(ItemQuestions, DeclarationPages) {
   });
 }
 
+TEST_F(ItemQuestions, TheCodeRangeIsKeptFromOneRunToTheNext) {
+  const Individual any;
+  const auto range = [](int first, int last) {
+    return [=](const RunAnswers& a) {
+      EXPECT_EQ(a.choices.pages.NDESINI, first);
+      EXPECT_EQ(a.choices.pages.NDESFIM, last);
+    };
+  };
+  run_cases({
+      {"the first run offers 1 to 99", 1, 1, 7, any, "N<Enter><Enter>", true, range(1, 99)},
+      {"a range answered", 1, 1, 7, any, "N0512", true, range(5, 12)},
+      {"the next run offers it again", 2, 1, 7, any, "N<Enter><Enter>", true, range(5, 12)},
+  });
+  EXPECT_EQ(f.globals.NDESINI, 5);
+  EXPECT_EQ(f.globals.NDESFIM, 12);
+}
+
 TEST_F(ItemQuestions, RuralMonthsOffsetStatusAndUser) {
   const Individual rural{true}, urban{false};
   const auto months = [](int first, int last, bool advance, bool carry) {

@@ -50,7 +50,8 @@ class PrintRunTest : public declaration::testing::TaxpayerScreenTest {
     // Each page of the item's range is one line naming the page and the taxpayer; the operator
     // may abandon after each.
     sv.print_taxpayer = [this](print::Page& page, const print::DeclarationPrint& d,
-                               const RunChoices& c, const std::function<bool()>& PAREIMP) {
+                               const RunChoices& c, const std::function<bool()>& PAREIMP,
+                               const ReportStatus&) {
       const PageRange r = page_range(c.QUEIMP, c.QUEPAG);
       for (int copy = 0; copy < c.NRO_VIAS; ++copy) {
         for (int n = r.PRIF; n <= r.ULTF; ++n) {

@@ -53,6 +53,8 @@ TEST_F(PrintRun, OneTaxpayerIsPrintedIntoTheNaoDosFileThatIsHandedOnOnceClosed) 
   const std::string bytes = printed();
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.back(), '\x1a');
+  // The file kept and its copy lose the final form feed, as the pages printed do.
+  EXPECT_EQ(bytes.find('\f'), std::string::npos);
   // The copy by CPF, text and PDF; nothing sent since the operator did not ask to print.
   EXPECT_EQ(read(f.globals.LOCTRAB + "11144477735.TXT"), bytes);
   EXPECT_EQ(read(f.globals.LOCTRAB + "11144477735.PDF").substr(0, 4), "%PDF");

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../print/pages_fixture.h"
+#include "base/cp850.h"
 #include "print/folha.h"
-#include "printing/page_range.h"
 #include "printing/taxpayer_pages.h"
 
 namespace kx::printing {
@@ -112,11 +112,32 @@ TEST(TaxpayerPages, TheLastPageIsEjectedForOneTaxpayerOnly) {
   }
 }
 
-TEST(TaxpayerPages, ThePagesAndTheItemsPageRangeAgreeOnTheBalance) {
-  for (int QUEIMP = 1; QUEIMP <= 2; ++QUEIMP)
-    for (int QUEPAG = 1; QUEPAG <= 11; ++QUEPAG)
-      EXPECT_EQ(print::full_balance(QUEIMP, QUEPAG), page_range(QUEIMP, QUEPAG).LIMPBAL)
-          << QUEIMP << " " << QUEPAG;
+TEST(TaxpayerPages, TheItemsBalanceChoiceReachesPageFour) {
+  // "Resumo c/Balanço   " and "Resumo s/Balanço   " are both page 4, one with the full balance.
+  EXPECT_NE(print(kAna, choices(1, 9)).bytes, print(kAna, choices(1, 10)).bytes);
+}
+
+TEST(TaxpayerPages, EachReportsStatusLineIsToldBeforeItPrints) {
+  const struct {
+    int QUEIMP, QUEPAG;
+    std::vector<std::string> told;
+  } cases[] = {
+      {1, 4, {}},
+      {1, 11, {"Imprimindo a malha fina."}},
+      {4, 1, {"Relatório não disponível nesta versão."}},
+  };
+  for (const auto& c : cases) {
+    MemorySink sink;
+    print::Device device(sink);
+    print::Page page(device, nao_dos_style());
+    std::vector<std::string> told;
+    print_taxpayer(page, kAna, choices(c.QUEIMP, c.QUEPAG), [] { return false; },
+                   [&](std::string_view line) {
+                     told.push_back(cp850::to_utf8(line));
+                     EXPECT_EQ(sink.bytes, "");  // told before the report prints
+                   });
+    EXPECT_EQ(told, c.told) << c.QUEIMP << "/" << c.QUEPAG;
+  }
 }
 
 }  // namespace
