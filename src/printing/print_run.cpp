@@ -212,11 +212,6 @@ void Run::IMPRESSAO(const Taxpayer& p) {
     failed_ = true;
     return;
   }
-  if (services_.print_taxpayer(*page_, *d, answers_.choices, [this] { return PAREIMP(s_); }))
-  page_->header = {p.name, p.cpf,
-                   d->final_estate() ? print::PageHeader::Kind::final_estate
-                   : d->departure()  ? print::PageHeader::Kind::departure
-                                     : print::PageHeader::Kind::annual};
   const ReportStatus status = [this](std::string_view line) { s_.messages.MENS(0, line); };
   if (services_.print_taxpayer(*page_, *d, answers_.choices, [this] { return PAREIMP(s_); },
                                status))
