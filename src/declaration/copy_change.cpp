@@ -147,10 +147,7 @@ void undo_unfinished_change(const std::string& aux, const std::string& nusu, Clo
   const std::string journal = change_journal_of(aux, nusu);
   const auto found = os::find_nocase(journal);
   if (!found) return;
-  const os::File file = os::File::open(*found, os::File::Mode::read);
-  std::string text(static_cast<std::size_t>(file.size()), '\0');
-  file.pread_exact(text.data(), text.size(), 0);
-  for (const auto& [n, records] : parse_journal(text)) {
+  for (const auto& [n, records] : parse_journal(os::read_file(*found))) {
     dbf::Table copy = open_copy(copy_stem(aux, n, nusu), n, clock);
     put_back(copy, records);
     copy.close();

@@ -104,15 +104,7 @@ bool Prompt::prompt_key(int key) {
     case f(5): IMPCORRIG(s_); break;
     case f(6): MOS_DETAL(s_); break;
     case f(11): MOS_PEND(s_); break;
-    case f(7): {
-      const std::string before = s_.globals.LOCARQ;
-      if (services_.choose_folder) services_.choose_folder();
-      s_.workspace.close(kRegistry);
-      // A folder whose registry cannot be opened now (told) leaves the one before current.
-      if (!registry_ready(s_) && !store::same_folder(before, s_.globals.LOCARQ))
-        make_folder_current(s_, before);
-      break;
-    }
+    case f(7): change_folder(s_, services_.choose_folder); break;
     case f(4): {
       const std::optional<Unfinished> marker =
           services_.unfinished ? services_.unfinished() : std::nullopt;

@@ -90,6 +90,17 @@ bool reopen_registry(entry::Session& s) {
   return ok;
 }
 
+void change_folder(entry::Session& s, const std::function<void()>& choose_folder) {
+  const std::string before = s.globals.LOCARQ;
+  if (choose_folder) choose_folder();
+  s.workspace.close(kRegistry);
+  if (reopen_registry(s)) {
+    s.workspace.table(kRegistry).set_filter({});
+    return;
+  }
+  if (!store::same_folder(before, s.globals.LOCARQ)) make_folder_current(s, before);
+}
+
 bool make_folder_current(entry::Session& s, const std::string& folder) {
   if (!existing_folder(folder)) {
     s.messages.AVISOSN({std::string("Pasta "_cp) + folder + std::string(" não encontrada."_cp)},

@@ -2,6 +2,7 @@
 // switch of the current work folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,10 @@ std::vector<std::string> listed_folders(store::Access& a);
 // Opens the registry of the current folder (LOCARQ) again in slot 9 when the slot is empty;
 // false when it cannot be opened (told).
 bool reopen_registry(entry::Session& s);
+
+// F7 of the taxpayer prompt and lists: runs `choose_folder` (the folder dialog, which may change
+// LOCARQ; empty: nothing) and opens the registry of the folder current afterwards in slot 9, in
+// CPF order. A registry that cannot be opened (told) leaves the folder before current.
+void change_folder(entry::Session& s, const std::function<void()>& choose_folder);
 
 }  // namespace kx::declaration

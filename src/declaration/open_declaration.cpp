@@ -484,6 +484,15 @@ bool OpenDeclaration::build_copies() {
   return true;
 }
 
+bool OpenDeclaration::settle(int command) {
+  reason_.clear();
+  close();
+  restored_ = false;
+  const bool settled = settle_unfinished({}, command) != Settled::refused;
+  close();
+  return settled;
+}
+
 bool OpenDeclaration::INIC_VAR(const std::string& cpf, Origin origin, int command) {
   reason_.clear();
   close();

@@ -61,6 +61,10 @@ class OpenDeclaration {
   // other commands leave no marker: their copies are removed by close(). False with reason()
   // when the load was given up; nothing of it is left then.
   bool INIC_VAR(const std::string& cpf, Origin origin, int command);
+  // What INIC_VAR does first, alone, for a command that reads the declaration from the folder
+  // (not kEditCommand): the terminal's unfinished declaration settled, nothing loaded. False
+  // with reason() when the operator kept it unsettled or it could not be written back.
+  bool settle(int command);
   // Reopens the working copies of the unfinished declaration of `cpf` named by the marker:
   // only in the folder the marker names, only when every copy exists and holds only this CPF.
   // The operator is asked first when another terminal opened or saved it since.

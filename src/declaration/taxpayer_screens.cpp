@@ -124,6 +124,13 @@ struct ListShape {
   bool rural_only = false;
   bool search = true;     // typed characters search
   bool row_views = true;  // F6 and F11
+  std::set<int> exits;    // further keys that end the list
+};
+
+// How a list ended: the record chosen with Enter (0: none) or the exit key pressed (0: none).
+struct ListEnd {
+  long chosen = 0;
+  int key = 0;
 };
 
 std::vector<ui::BrowseColumn> columns_of(ListKind kind, entry::TableRows& rows,
@@ -168,9 +175,9 @@ std::vector<ui::BrowseColumn> columns_of(ListKind kind, entry::TableRows& rows,
 
 // The list over the registry in `order`, starting at its current row (the rows before it fill
 // the window above it), or at its first row when the registry is at its end; without filter but
-// the rural restriction. Returns the record chosen with Enter (0: none); the registry is left
-// without filter, in the order shown last, the keyboard buffer cleared.
-long run_list(entry::Session& s, ListOrder order, const ListShape& shape) {
+// the rural restriction. The registry is left without filter, in the order shown last, on the
+// row chosen or the row of the exit key, the keyboard buffer cleared.
+ListEnd run_list(entry::Session& s, ListOrder order, const ListShape& shape) {
   dbf::Table& t = registry(s);
   t.set_filter({});
   const bool footers = shape.kind == ListKind::full;
@@ -185,7 +192,7 @@ long run_list(entry::Session& s, ListOrder order, const ListShape& shape) {
     const dbf::Field& rural = t.field("TEMRURAL");
     filter = [&rural](const dbf::RecordView& r) { return r.text(rural) == "S"; };
   }
-  long chosen = 0;
+  ListEnd end;
   {
     entry::TableRows rows(t, filter);
     const unsigned char cell = ui::standard_colour(s.colours.COR_CLI_HE);
@@ -204,9 +211,14 @@ long run_list(entry::Session& s, ListOrder order, const ListShape& shape) {
       };
     }
     browser.on_key = [&](int key, ui::Browser& b) {
+      if (shape.exits.count(key)) {
+        if (!b.empty()) rows.go_to(b.row_bookmark());
+        end.key = key;
+        return true;
+      }
       switch (key) {
         case ui::key::kEnter:
-          if (!b.empty() && rows.go_to(b.row_bookmark())) chosen = b.row_bookmark();
+          if (!b.empty() && rows.go_to(b.row_bookmark())) end.chosen = b.row_bookmark();
           return true;
         case ui::key::kEsc:
         case ui::key::kCtrlEnter: return true;
@@ -243,7 +255,7 @@ long run_list(entry::Session& s, ListOrder order, const ListShape& shape) {
   }
   s.screen.discard_input();
   t.set_filter({});
-  return chosen;
+  return end;
 }
 
 constexpr ui::Rect kFullList{3, 1, 16, 78};
@@ -297,7 +309,7 @@ class RegistryState {
 std::optional<ListChoice> GERAL(entry::Session& s, ListOrder order, bool rural_only,
                                 bool row_views) {
   const long chosen =
-      run_list(s, order, {kFullList, ListKind::full, rural_only, true, row_views});
+      run_list(s, order, {kFullList, ListKind::full, rural_only, true, row_views}).chosen;
   dbf::Table& t = registry(s);
   std::optional<ListChoice> out;
   if (chosen != 0) {
@@ -306,6 +318,50 @@ std::optional<ListChoice> GERAL(entry::Session& s, ListOrder order, bool rural_o
   }
   t.set_order(1);
   return out;
+}
+
+void pick_taxpayers(entry::Session& s, const std::function<void(const ListChoice&)>& chosen,
+                    const std::function<void()>& choose_folder) {
+  const ui::Rect status_line{23, 0, 23, 79};
+  const std::vector<ui::Cell> under = s.screen.save(status_line);
+  bool rural_only = false;
+  ListOrder order = ListOrder::name;
+  for (;;) {
+    if (!reopen_registry(s)) break;
+    s.screen.write(23, 1,
+                   text::pad_right("ESC Sai - Ordenado por (F1=Nome F2=CPF F3=Status) F7=Pasta "
+                                   "F8=So MVN",
+                                   79),
+                   ui::standard_colour(s.colours.COR_SAY));
+    const ListEnd end = run_list(s, order,
+                                 {kFullList, ListKind::full, rural_only, true, false,
+                                  {ui::key::f(7), ui::key::f(8)}});
+    dbf::Table& t = registry(s);
+    order = static_cast<ListOrder>(t.order());
+    const uint32_t at = t.recno();
+    t.set_order(1);
+    if (end.key == ui::key::f(7)) {
+      change_folder(s, choose_folder);
+    } else if (end.key == ui::key::f(8)) {
+      rural_only = !rural_only;
+      t.go_to(at);
+    } else if (end.chosen != 0) {
+      t.go_to(static_cast<uint32_t>(end.chosen));
+      const ListChoice choice = choice_of(t);
+      chosen(choice);
+      // The handler may have closed or moved the registry: the list opens again on the choice.
+      if (reopen_registry(s)) {
+        dbf::Table& again = registry(s);
+        again.set_filter({});
+        again.set_order(1);
+        if (!again.seek(choice.cpf)) again.go_top();
+      }
+    } else {
+      break;
+    }
+  }
+  if (s.workspace.held(kRegistry)) registry(s).set_order(1);
+  s.screen.restore(status_line, under);
 }
 
 std::optional<ListChoice> BNOME2(entry::Session& s, std::string_view name) {
@@ -324,7 +380,7 @@ std::optional<ListChoice> BNOME2(entry::Session& s, std::string_view name) {
       return std::nullopt;
     }
     const long record =
-        run_list(s, ListOrder::name, {kNameList, ListKind::names, false, true, false});
+        run_list(s, ListOrder::name, {kNameList, ListKind::names, false, true, false}).chosen;
     if (record != 0) t.go_to(static_cast<uint32_t>(record));
     if (!t.eof()) chosen = choice_of(t);
   }
@@ -358,7 +414,7 @@ std::optional<LookupChoice> taxpayer_lookup(Lookup& lookup, std::string_view fie
   }
   static const std::set<std::string> searched = {"CPF", "NOMECONTR", "CPF1", "CPF2", "DIRCONJU"};
   shape.search = searched.count(name) > 0;
-  const long record = run_list(s, ListOrder::name, shape);
+  const long record = run_list(s, ListOrder::name, shape).chosen;
   if (record == 0) return std::nullopt;
 
   t.go_to(static_cast<uint32_t>(record));

@@ -3,6 +3,7 @@
 // details and the pending items of a row, the corrected-tax list and the marking lists.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,15 @@ struct ListChoice {
 // afterwards. F6 and F11 open the details and pending items of the row when `row_views`.
 std::optional<ListChoice> GERAL(entry::Session& s, ListOrder order, bool rural_only = false,
                                 bool row_views = true);
+
+// The list of a run over taxpayers chosen one at a time: GERAL from the registry's current row
+// (its first row when at the end) in name order, with the status line of the taxpayer prompt's
+// lists. Enter hands the row to `chosen`, then the list opens again on that taxpayer, in the
+// order shown last; F7 runs the folder dialog (`choose_folder`) and opens the list on the
+// folder current afterwards; F8 shows only, or no longer only, the rows with rural activity;
+// Esc ends. The registry is back in CPF order and the status line as it was.
+void pick_taxpayers(entry::Session& s, const std::function<void(const ListChoice&)>& chosen,
+                    const std::function<void()>& choose_folder);
 
 // BNOME2: soft seek of `name` (upper-cased) in name order; when no name starts with it, the
 // two-column list opens at the nearest row. The choice is the row the registry is on

@@ -100,4 +100,11 @@ void File::close() {
   if (::close(fd) != 0 && errno != EINTR) throw Error("close", path_, errno);
 }
 
+std::string read_file(const std::string& path) {
+  const File file = File::open(path, File::Mode::read);
+  std::string bytes(static_cast<std::size_t>(file.size()), '\0');
+  file.pread_exact(bytes.data(), bytes.size(), 0);
+  return bytes;
+}
+
 }  // namespace kx::os

@@ -55,4 +55,7 @@ class File {
   std::string path_;
 };
 
+// The whole content of the file at `path`; throws Error when it cannot be read.
+std::string read_file(const std::string& path);
+
 }  // namespace kx::os

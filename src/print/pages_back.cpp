@@ -55,7 +55,7 @@ void estate_in_inventory(Page& page, const DeclarationPrint& d) {
   page.line("DECLARACAO DE ESPOLIO ");
   page.line(kCondensed, page.LIN_DIV2());
   page.say(0, "CPF do inventariante:");
-  page.say(22, d.text("CPFINVENT"));
+  page.say(22, masked(d.raw("CPFINVENT"), kCpfMask));
   page.say(38, "Nome Inventariante:");
   page.say(58, d.text("NOMINVENT"));
   page.skip();

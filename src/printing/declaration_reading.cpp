@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/text.h"
 #include "dbf/table.h"
+#include "declaration/command_environment.h"
+#include "declaration/work_folder.h"
+#include "store/folder.h"
 #include "store/layout.h"
 #include "utility/check_reading.h"
 
@@ -112,23 +116,13 @@ std::optional<DeclarationPrint> read_declaration_print(declaration::DeclarationR
                   std::move(*computed), references);
 }
 
-DeclarationPrint read_open_declaration_print(declaration::OpenDeclaration& open,
-                                             const exchange::References& references) {
-  const auto from_values = [&](int n) {
-    const dbf::Schema& s = store::declaration_layout(n);
-    return Row(
-        s, open.values().write(s, std::string(static_cast<std::size_t>(s.record_length()), ' ')));
-  };
-  Row registry = from_values(kRegistry);
-  Row summary = from_values(kSummary);
-  const Visit visit = [&](int n, const std::function<void(const dbf::RecordView&)>& f) {
-    open.copy(n).scan([&](uint32_t, const dbf::RecordView& r) {
-      f(r);
-      return true;
-    });
-  };
-  return assemble(std::move(registry), std::move(summary), visit, utility::check_computation(open),
-                  references);
+std::optional<DeclarationPrint> read_work_folder_print(entry::Session& s, const std::string& cpf,
+                                                       const exchange::References& references) {
+  const std::string folder = store::fs_path(text::rtrim(s.globals.LOCARQ));
+  const std::string program = store::fs_path(text::rtrim(s.globals.ARQDEF));
+  declaration::WorkFolder work(folder, declaration::WorkFolder::Use::read, s.clock);
+  declaration::FolderRows rows(work, cpf);
+  return read_declaration_print(rows, declaration::tax_context({s.clock, program}), references);
 }
 
 }  // namespace kx::printing

@@ -83,17 +83,10 @@ void send(entry::Session& s, const HandOffServices& services, const std::string&
 
 }  // namespace
 
-std::string read_whole(const std::string& path) {
-  const os::File f = os::File::open(path, os::File::Mode::read);
-  std::string bytes(static_cast<std::size_t>(f.size()), '\0');
-  f.pread_exact(bytes.data(), bytes.size(), 0);
-  return bytes;
-}
-
 std::optional<std::string> READSTREAM(const std::string& file) {
   std::string stream;
   try {
-    const std::string bytes = read_whole(file);
+    const std::string bytes = os::read_file(file);
     stream = print::without_final_form_feed(bytes);
     if (print::stream_pages(stream).empty()) return std::nullopt;
     if (stream != bytes) write_whole(file, stream);

@@ -36,9 +36,6 @@ struct HandOff {
   std::string cpf;   // mode 1: the taxpayer whose copy <CPF>.TXT is kept (MOSCPF); "" for none
 };
 
-// The file's bytes; an os::Error when it cannot be read.
-std::string read_whole(const std::string& path);
-
 // READSTREAM: the file's stream as it is handed on (without a final form feed that would print
 // an empty page), written back to the file so that the file, its copy and the pages printed
 // agree; nullopt when it cannot be read or holds nothing to print.

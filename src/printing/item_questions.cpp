@@ -151,8 +151,8 @@ bool read_text(entry::Session& s, std::string_view prompt, ui::MensArgs& args) {
 
 void tell(entry::Session& s, std::string_view text) { s.messages.tell({std::string(text)}); }
 
-// ESCOLHE_MES: all months, one month or a range; false after Esc.
-bool ESCOLHE_MES(entry::Session& s, MonthRange& r) {
+// ESCOLHE_MES: all months (1), one month (2) or a range (3); 0 after Esc.
+int ESCOLHE_MES(entry::Session& s, MonthRange& r) {
   const int choice = s.messages.MSGALERT({"Imprimir"}, lines({"Todos os meses", "Somente o Mês"_cp,
                                                               "Faixa de meses"}),
                                          "", "Selecione");
@@ -161,17 +161,19 @@ bool ESCOLHE_MES(entry::Session& s, MonthRange& r) {
     case 1:
       r.MES_INIC = 1;
       r.MES_FINAL = 12;
-      return true;
+      return choice;
     case 2:
-      if (!read_numbers(s, "Somente o Mês    "_cp, {{&r.MES_INIC, "Mês"_cp, month}})) return false;
+      if (!read_numbers(s, "Somente o Mês    "_cp, {{&r.MES_INIC, "Mês"_cp, month}})) return 0;
       r.MES_FINAL = r.MES_INIC;
-      return true;
+      return choice;
     case 3:
       return read_numbers(s, "Faixa de meses do mês    ao    "_cp,
                           {{&r.MES_INIC, "mês"_cp, month},
-                           {&r.MES_FINAL, "ao", [&r](int v) { return v >= r.MES_INIC && v <= 12; }}});
+                           {&r.MES_FINAL, "ao", [&r](int v) { return v >= r.MES_INIC && v <= 12; }}})
+                 ? choice
+                 : 0;
     default:
-      return false;
+      return 0;
   }
 }
 
@@ -229,8 +231,9 @@ std::optional<std::string> ask_file_name(entry::Session& s, const NamePrompt& p)
 
 bool ESCOLHE_COMO(entry::Session& s, int kind, MonthRange& range) {
   MonthRange r = range;
-  if (!ESCOLHE_MES(s, r)) return false;
-  if (r.MES_INIC != r.MES_FINAL)
+  const int choice = ESCOLHE_MES(s, r);
+  if (choice == 0) return false;
+  if (choice != 2)
     r.AVANCA_PAG = yes(s, {"Avança página em cada mês ?"_cp});
   if (r.MES_INIC != 1) r.CALC_SALD = yes(s, {"Calcula e Imprime saldo anterior ?"});
   if (kind == 2) r.IMPR_RESU = yes(s, {"Deseja imprimir o Resumo de Todos os meses?"});

@@ -7,9 +7,9 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
-#include "declaration/cpf_prompt.h"
 #include "declaration/folder_search.h"
 #include "declaration/taxpayer_screens.h"
+#include "declaration/work_folder.h"
 #include "os/error.h"
 #include "os/file.h"
 #include "os/path.h"
@@ -158,15 +158,23 @@ std::optional<print::DeclarationPrint> Run::INIVAR(const Taxpayer& p) {
     d.country_name = [](std::string_view) { return std::string(); };
     return d;
   }
+  // This terminal's unfinished declaration is written back first, so that the folder holds what
+  // the operator last worked on; the pages print the results stored with the declaration.
   declaration::OpenDeclaration open(s_.access(), s_.globals.NOMEAG);
-  open.set_progress([this](int cells) { progress(cells); });
-  if (!open.INIC_VAR(p.cpf, declaration::Origin::existing, kPrintCommand)) {
+  if (!open.settle(kPrintCommand)) {
     if (!open.reason().empty()) tell(s_, open.reason());
     return std::nullopt;
   }
-  print::DeclarationPrint d = services_.read(open);
-  open.close();
-  return d;
+  try {
+    std::optional<print::DeclarationPrint> d = services_.read(s_, p.cpf);
+    progress(declaration::OpenDeclaration::kProgressCells);
+    return d;
+  } catch (const declaration::FolderError& e) {
+    tell(s_, e.what());
+  } catch (const std::exception& e) {
+    tell(s_, cp850::from_utf8(e.what()));
+  }
+  return std::nullopt;
 }
 
 bool Run::PREP_IMP() {
@@ -267,28 +275,26 @@ void print_rows(Run& run, const std::vector<Taxpayer>& rows, bool marked_only) {
   }
 }
 
-// QUECON 1: the taxpayer chosen in the CPF prompt of command 51. Its CPF, for the copy.
-std::string print_one(entry::Session& s, const RunServices& services, Run& run) {
-  declaration::PromptServices prompt;
-  prompt.unfinished = [&s]() -> std::optional<declaration::Unfinished> {
-    const auto marker = declaration::unfinished_declaration(s.globals);
-    if (!marker) return std::nullopt;
-    return declaration::Unfinished{marker->folder, marker->cpf};
-  };
-  prompt.choose_folder = services.choose_folder;
-  declaration::PromptResult r;
-  do {
-    r = declaration::GET_CODIGO(s, kPrintCommand, prompt);
-  } while (r.outcome == declaration::PromptResult::Outcome::declined);
-  if (!r.chosen()) return {};
-  s.globals.ULT_CPF = s.globals.CPF = r.cpf;
+// QUECON 1: the taxpayer list, opened on the last taxpayer printed. Every choice is a run of its
+// own, its output handed on before the list opens again.
+RunOutcome print_chosen(entry::Session& s, const RunServices& services) {
   dbf::Table& t = s.workspace.table(kRegistry);
-  t.set_order(1);
-  if (!t.seek(r.cpf)) return {};
-  const Taxpayer p = taxpayer_of(t);
-  if (!run.ask(Individual{text::trim(t.get_text("TEMRURAL")) == "S"})) return {};
-  run.IMPRESSAO(p);
-  return p.cpf;
+  if (s.globals.ULT_CPF.empty() || !t.seek(s.globals.ULT_CPF)) t.go_top();
+  RunOutcome total;
+  const auto print = [&](const declaration::ListChoice& choice) {
+    s.globals.ULT_CPF = choice.cpf;
+    const Taxpayer p = taxpayer_of(s.workspace.table(kRegistry));
+    Run run(s, services);
+    if (!run.ask(Individual{text::trim(s.workspace.table(kRegistry).get_text("TEMRURAL")) == "S"}))
+      return;
+    run.IMPRESSAO(p);
+    const RunOutcome one = run.finish(p.cpf);
+    total.printed += one.printed;
+    total.abandoned = total.abandoned || one.abandoned;
+    total.handed_off = total.handed_off || one.handed_off;
+  };
+  declaration::pick_taxpayers(s, print, services.choose_folder);
+  return total;
 }
 
 // QUECON 4: every folder of the folder list that exists, then the program's folder.
@@ -325,6 +331,44 @@ bool mark_group(entry::Session& s, const std::vector<std::string>& cpfs) {
   }
   t.unlock_file();
   return true;
+}
+
+// QUECON 2-5: the chosen taxpayers, in one output.
+RunOutcome print_selection(entry::Session& s, const RunServices& services) {
+  Run run(s, services);
+  switch (s.globals.QUECON) {
+    case 2:
+      declaration::marking_list(s, 53);
+      if (!run.ask(std::nullopt)) break;
+      run.open_progress();
+      print_rows(run, registry_rows(s, 1), true);
+      break;
+    case 3:
+    case 4: {
+      const int order = ask_order(s);
+      if (!run.ask(std::nullopt)) break;
+      run.open_progress();
+      if (s.globals.QUECON == 3)
+        print_rows(run, registry_rows(s, order), false);
+      else
+        print_folders(s, run, order);
+      break;
+    }
+    case 5: {
+      const std::string choice = std::get<std::string>(s.messages.AVISOSN(
+          lines({"Sim = Criar um novo grupo ", "Não = Usar um Grupo criado"_cp,
+                 "Ignore = Sair dessa opção "_cp}),
+          3));
+      if (choice == "I" || !BUSGRUPO(s, choice == "S" ? 1 : 2)) break;
+      if (!run.ask(std::nullopt)) break;
+      run.open_progress();
+      print_rows(run, registry_rows(s, 1), true);
+      break;
+    }
+    default:
+      break;
+  }
+  return run.finish({});
 }
 
 }  // namespace
@@ -370,7 +414,7 @@ bool BUSGRUPO(entry::Session& s, int mode) {
         tell(s, "Grupo não encontrado!"_cp);
         continue;
       }
-      return mark_group(s, print::parse_group_file(read_whole(path)));
+      return mark_group(s, print::parse_group_file(os::read_file(path)));
     } catch (const os::Error& e) {
       tell(s, cp850::from_utf8(e.what()));
       return false;
@@ -385,44 +429,7 @@ RunOutcome SELECIONA(entry::Session& s, const RunServices& services) {
   if (!declaration::reopen_registry(s)) return {};
   s.workspace.table(kRegistry).set_filter({});
   s.workspace.table(kRegistry).set_order(1);
-  Run run(s, services);
-  std::string copy_cpf;
-  switch (g.QUECON) {
-    case 1:
-      copy_cpf = print_one(s, services, run);
-      break;
-    case 2:
-      declaration::marking_list(s, 53);
-      if (!run.ask(std::nullopt)) break;
-      run.open_progress();
-      print_rows(run, registry_rows(s, 1), true);
-      break;
-    case 3:
-    case 4: {
-      const int order = ask_order(s);
-      if (!run.ask(std::nullopt)) break;
-      run.open_progress();
-      if (g.QUECON == 3)
-        print_rows(run, registry_rows(s, order), false);
-      else
-        print_folders(s, run, order);
-      break;
-    }
-    case 5: {
-      const std::string choice = std::get<std::string>(s.messages.AVISOSN(
-          lines({"Sim = Criar um novo grupo ", "Não = Usar um Grupo criado"_cp,
-                 "Ignore = Sair dessa opção "_cp}),
-          3));
-      if (choice == "I" || !BUSGRUPO(s, choice == "S" ? 1 : 2)) break;
-      if (!run.ask(std::nullopt)) break;
-      run.open_progress();
-      print_rows(run, registry_rows(s, 1), true);
-      break;
-    }
-    default:
-      break;
-  }
-  const RunOutcome out = run.finish(copy_cpf);
+  const RunOutcome out = g.QUECON == 1 ? print_chosen(s, services) : print_selection(s, services);
   s.messages.MENS(0, "");
   if (s.workspace.held(kRegistry)) {
     dbf::Table& t = s.workspace.table(kRegistry);

@@ -32,13 +32,15 @@ struct RunServices {
   // PRONTO for a local parallel port: whether to print on it (the operator was asked while it
   // was not ready). Empty: always ready.
   std::function<bool(entry::Session&, const std::string& port)> ready;
-  // The print value of the declaration loaded in `open`.
-  std::function<print::DeclarationPrint(declaration::OpenDeclaration& open)> read;
+  // The print value of the declaration of `cpf` in the session's work folder; nullopt when it is
+  // not there. May throw (a folder or table that cannot be opened).
+  std::function<std::optional<print::DeclarationPrint>(entry::Session&, const std::string& cpf)>
+      read;
   // One taxpayer's pages (IMPRESSAO steps 6-8); false when abandoned.
   std::function<bool(print::Page&, const print::DeclarationPrint&, const RunChoices&,
                      const std::function<bool()>& PAREIMP, const ReportStatus& status)>
       print_taxpayer;
-  // F7 of the taxpayer prompt: the folder dialog (may change LOCARQ). May be empty.
+  // F7 of the taxpayer list: the folder dialog (may change LOCARQ). May be empty.
   std::function<void()> choose_folder;
   HandOffServices hand_off;
 };

@@ -94,7 +94,13 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
     utility::CONVERT(s_, hooks);
   };
   ops.choose_printer = [this](int argument) {
-    if (argument == 1) printing::ESC_IMP(s_, build_control_strings);
+    // A model change rebuilds the control strings and, as the start-up does, takes the system's
+    // default queue (kept when there is none).
+    if (argument == 1)
+      printing::ESC_IMP(s_, [](store::Globals& g) {
+        build_control_strings(g);
+        if (std::string queue = print::default_queue(); !queue.empty()) g.NOMEREDE = queue;
+      });
     if (argument == 2) printing::MUDA_PORTA(s_);
   };
   ops.print = [this] {
@@ -108,8 +114,8 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
         return status == print::PortStatus::ready || status == print::PortStatus::cannot_tell;
       });
     };
-    run.read = [&references](declaration::OpenDeclaration& open) {
-      return printing::read_open_declaration_print(open, references);
+    run.read = [&references](entry::Session& s, const std::string& cpf) {
+      return printing::read_work_folder_print(s, cpf, references);
     };
     run.print_taxpayer = printing::print_taxpayer;
     run.choose_folder = [this] { folder_dialog(s_); };

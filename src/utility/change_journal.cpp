@@ -180,10 +180,7 @@ void run_steps(const Change& c, std::map<TargetKey, Target>& targets) {
 std::optional<std::string> read_journal(const std::string& path) {
   const auto found = os::find_nocase(path);
   if (!found) return std::nullopt;
-  const os::File file = os::File::open(*found, os::File::Mode::read);
-  std::string text(static_cast<std::size_t>(file.size()), '\0');
-  file.pread_exact(text.data(), text.size(), 0);
-  return text;
+  return os::read_file(*found);
 }
 
 std::string journal_of(store::Access& a) {

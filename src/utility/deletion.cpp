@@ -28,13 +28,6 @@ std::string field_of(const std::string& registry_row, std::string_view name) {
   return std::string(text::rtrim(dbf::RecordView(layout, registry_row).text(*layout.find(name))));
 }
 
-std::string read_all(const std::string& path) {
-  const os::File file = os::File::open(path, os::File::Mode::read);
-  std::string text(static_cast<std::size_t>(file.size()), '\0');
-  file.pread_exact(text.data(), text.size(), 0);
-  return text;
-}
-
 }  // namespace
 
 std::string recovery_store(const std::string& folder) {
@@ -79,7 +72,7 @@ std::vector<std::string> deleted_cpfs(const std::string& folder) {
 
 Recovery recovery_change(store::Access& a, const std::string& folder, const std::string& cpf) {
   const std::string file = recovery_file(folder, cpf);
-  const Change kept = parse_journal(read_all(*os::find_nocase(file)));
+  const Change kept = parse_journal(os::read_file(*os::find_nocase(file)));
   const bool whole = kept.what == std::to_string(static_cast<int>(Deletion::whole));
   Recovery r{cpf, {}, {}};
   std::string kept_registry;

@@ -52,9 +52,7 @@ std::string journal_text(const Journal& j) {
 }
 
 Journal read_journal(const std::string& path) {
-  const os::File f = os::File::open(path, os::File::Mode::read);
-  std::string bytes(static_cast<std::size_t>(f.size()), '\0');
-  f.pread_exact(bytes.data(), bytes.size(), 0);
+  const std::string bytes = os::read_file(path);
   Journal j;
   for (std::string_view line : text::split(bytes, '\n')) {
     const std::size_t tab = line.find('\t');

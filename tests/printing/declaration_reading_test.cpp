@@ -1,4 +1,4 @@
-// One taxpayer's print value read from a work folder and from the declaration open in the editor.
+// One taxpayer's print value read from a work folder.
 #include <gtest/gtest.h>
 
 #include "../declaration/save_fixture.h"
@@ -107,25 +107,6 @@ TEST_F(DeclarationReading, AFolderWithoutTheRegistryRowOrTheSummaryRow) {
   EXPECT_EQ(d->text("NOMECONTR"), "BRUNO LIMA");
   EXPECT_TRUE(d->number("I13_01").is_zero());
   EXPECT_EQ(values_of(d->assets, "I7_2"), (std::vector<std::string>{"bem de outro"}));
-}
-
-TEST_F(DeclarationReading, TheOpenDeclarationIsReadFromItsValuesAndWorkingCopies) {
-  declaration::OpenDeclaration open(access(), "OPERADOR");
-  ASSERT_TRUE(open.INIC_VAR(kCpf, declaration::Origin::existing, 51)) << open.reason();
-  append_to_copy(open, 4, {{"CPF", kCpf}, {"I7_0", "0"}, {"I7_2", "novo"}});
-  open.values().set("NOMECONTR", std::string("ANA S. SOUSA"));
-
-  const print::DeclarationPrint d = read_open_declaration_print(open, references);
-  EXPECT_EQ(d.CPF, kCpf);
-  EXPECT_EQ(d.text("NOMECONTR"), "ANA S. SOUSA");
-  EXPECT_EQ(values_of(d.assets, "I7_2"),
-            (std::vector<std::string>{"novo", "bem 1", "bem 1b", "bem 2", "bem 3"}));
-  EXPECT_EQ(values_of(d.payments, "I6_3"), (std::vector<std::string>{"9", "10"}));
-  const tax::Result check = utility::read_open_declaration(open).result;
-  EXPECT_EQ(d.computed.NTOTBANT1, check.NTOTBANT1);
-  EXPECT_EQ(d.computed.SALDO, check.SALDO);
-  EXPECT_EQ(d.country_name("105"), "BRASIL");
-  open.close();
 }
 
 }  // namespace

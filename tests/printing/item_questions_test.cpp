@@ -102,6 +102,9 @@ TEST_F(ItemQuestions, RuralMonthsOffsetStatusAndUser) {
        true, months(3, 6, true, false)},
       {"cash book, one month", 10, 1, 1, std::nullopt, "<Right><Enter>04S", true,
        months(4, 4, true, true)},
+      // A range is asked about pages even when it holds one month.
+      {"cash book, a range of one month", 10, 1, 1, std::nullopt,
+       "<Right><Right><Enter>0303NN", true, months(3, 3, false, false)},
       {"rural cash book, all months and the summary", 4, 1, 1, rural, "<Enter>NS", true,
        [&](const RunAnswers& a) {
          months(1, 12, false, false)(a);

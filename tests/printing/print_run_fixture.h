@@ -11,6 +11,7 @@
 
 #include "../declaration/taxpayer_fixture.h"
 #include "../print/pages_fixture.h"
+#include "base/text.h"
 #include "os/error.h"
 #include "print/output.h"
 #include "printing/page_range.h"
@@ -43,9 +44,13 @@ class PrintRunTest : public declaration::testing::TaxpayerScreenTest {
         throw print::OutputError(e.what());
       }
     };
-    sv.read = [](declaration::OpenDeclaration& open) {
-      return kx::testing::pages::declaration(open.cpf(),
-                                             {{"NOMECONTR", open.values().text("NOMECONTR")}});
+    sv.read = [](entry::Session& s,
+                 const std::string& cpf) -> std::optional<print::DeclarationPrint> {
+      dbf::Table& registry = s.workspace.table(9);
+      registry.set_order(1);
+      if (!registry.seek(cpf)) return std::nullopt;
+      return kx::testing::pages::declaration(
+          cpf, {{"NOMECONTR", std::string(text::rtrim(registry.get_text("NOMECONTR")))}});
     };
     // Each page of the item's range is one line naming the page and the taxpayer; the operator
     // may abandon after each.

@@ -41,8 +41,10 @@ class PrintRun : public PrintRunTest {
 TEST_F(PrintRun, OneTaxpayerIsPrintedIntoTheNaoDosFileThatIsHandedOnOnceClosed) {
   select(1);
   f.globals.MOSCPF = "S";
+  f.globals.ULT_CPF = "11144477735";
   print_after_view = false;
-  const RunOutcome out = run("11144477735<Enter>");
+  // Keys after a wait are typed once the print is done, not while it looks for an Esc.
+  const RunOutcome out = run("<Enter><Wait 10><Esc>");
   EXPECT_EQ(pages_printed, Pages{"11144477735:1"});
   EXPECT_EQ(out.printed, 1);
   EXPECT_TRUE(out.handed_off);
@@ -61,14 +63,60 @@ TEST_F(PrintRun, OneTaxpayerIsPrintedIntoTheNaoDosFileThatIsHandedOnOnceClosed) 
   EXPECT_TRUE(jobs.empty());
 }
 
+TEST_F(PrintRun, TheListOfOneTaxpayerAtATimeStaysOpenUntilEsc) {
+  select(1);
+  f.globals.ULT_CPF = "52998224725";
+  print_after_view = false;
+  // Opened on ZELIA (the last printed); the list is in name order: BRUNO, MARIA, ZELIA.
+  const RunOutcome out = run("<Enter><Wait 10><Up><Enter><Wait 10><Esc>");
+  EXPECT_TRUE(seen("ESC Sai - Ordenado por (F1=Nome F2=CPF F3=Status) F7=Pasta F8=So MVN"));
+  EXPECT_EQ(pages_printed, (Pages{"52998224725:1", "11144477735:1"}));
+  EXPECT_EQ(out.printed, 2);
+  EXPECT_EQ(f.globals.ULT_CPF, "11144477735");
+  // Each choice is a run of its own: its output closed and handed on before the next.
+  ASSERT_EQ(viewed.size(), 2u);
+  EXPECT_EQ(viewed[0], "--- page 1 ---\nN|PAGE 1 52998224725 ZELIA PRADO\n");
+  EXPECT_EQ(viewed[1], "--- page 1 ---\nN|PAGE 1 11144477735 MARIA SOUZA\n");
+}
+
+TEST_F(PrintRun, TheListShowsOnlyTheRuralTaxpayersAfterF8) {
+  add("86288366757", "ANA RURAL", {{"TEMRURAL", "S"}});
+  select(1);
+  print_after_view = false;
+  run("<F8><Enter><Wait 10><F8><Esc>");
+  EXPECT_EQ(pages_printed, Pages{"86288366757:1"});
+}
+
+TEST_F(PrintRun, TheTerminalsUnfinishedDeclarationIsWrittenBackBeforeThePagesReadTheFolder) {
+  services.read = [](entry::Session& s, const std::string& cpf) {
+    return read_work_folder_print(s, cpf, exchange::References());
+  };
+  services.print_taxpayer = print_taxpayer;
+  {
+    declaration::OpenDeclaration open(f.session.access(), "OPERADOR");
+    ASSERT_TRUE(open.INIC_VAR("11144477735", declaration::Origin::existing, 11)) << open.reason();
+    open.values().set("NOMECONTR", std::string("MARIA S. SOUZA"));
+    open.store_registry();
+    open.close();  // left unfinished: its working copies stay for this terminal
+  }
+  select(1);
+  f.globals.ULT_CPF = "11144477735";
+  print_after_view = false;
+  run("<Enter>S<Wait 10><Esc>");
+  EXPECT_TRUE(seen("Deseja salvar agora as últimas informações trabalhadas dela?"));
+  const std::string text = kx::testing::pages::as_text(printed());
+  EXPECT_NE(text.find("MARIA S. SOUZA"), std::string::npos) << text;
+}
+
 TEST_F(PrintRun, OneTaxpayersDeclarationPagesWithTheRealPages) {
-  services.read = [](declaration::OpenDeclaration& open) {
-    return read_open_declaration_print(open, exchange::References());
+  services.read = [](entry::Session& s, const std::string& cpf) {
+    return read_work_folder_print(s, cpf, exchange::References());
   };
   services.print_taxpayer = print_taxpayer;
   select(1);
+  f.globals.ULT_CPF = "11144477735";
   print_after_view = false;
-  run("11144477735<Enter>");
+  run("<Enter><Wait 10><Esc>");
   const std::string text = kx::testing::pages::as_text(printed());
   EXPECT_NE(text.find("MARIA SOUZA"), std::string::npos) << text;
   EXPECT_NE(text.find("111.444.777-35"), std::string::npos) << text;
