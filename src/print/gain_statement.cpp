@@ -237,7 +237,8 @@ void buyers(Page& p, const Statement& st) {
   struct BuyerTexts {
     std::string_view title, columns;
   };
-  constexpr BuyerTexts kOne{"IDENTIFICACAO DO ADQUIRENTE", "Cpf/Cnpj do adquirente Nome do adquirente"};
+  constexpr BuyerTexts kOne{"IDENTIFICACAO DO ADQUIRENTE",
+                            "Cpf/Cnpj do adquirente Nome do adquirente"};
   constexpr BuyerTexts kSeveral{"IDENTIFICACAO DOS ADQUIRENTES",
                                 "Cpf/Cnpj dos adquirentes Nome dos adquirentes"};
   const bool several = st.row().text("MAISDE1") == "S";
@@ -398,7 +399,8 @@ void real_estate_gain(Page& p, const Statement& st) {
     p.say(71, "%");
   }
   p.skip();
-  amounts(p, {{"Ganho de Capital Resultado 2", s.PEQ_VALOR == "S" ? Decimal() : f.after_reduction}});
+  amounts(p,
+          {{"Ganho de Capital Resultado 2", s.PEQ_VALOR == "S" ? Decimal() : f.after_reduction}});
   rate(p, "Fator de Reducao 1   (FR1)", s.FATOR1, f.FR1_rate);
   amounts(p, {{"Ganho de Capital Resultado 3", f.after_FR1}});
   rate(p, "Fator de Reducao 2   (FR2)", s.FATOR2, f.FR2_rate);
@@ -493,14 +495,14 @@ struct Part {
 };
 // Statement kind 1: real estate and other goods; kind 2: share participations.
 constexpr Part kGoods[] = {
-    {asset, true},           {questions, true},       {buyers, true},
-    {cost_parts, false},     {real_estate_cost, true}, {part_reductions, false},
-    {goods_gain, true},      {real_estate_gain, true}, {cash_tax, true},
-    {instalments, false},    {consolidation, true},
+    {asset, true},         {questions, true},        {buyers, true},
+    {cost_parts, false},   {real_estate_cost, true}, {part_reductions, false},
+    {goods_gain, true},    {real_estate_gain, true}, {cash_tax, true},
+    {instalments, false},  {consolidation, true},
 };
 constexpr Part kParticipation[] = {
-    {asset, true},      {buyers, true},       {share_cost, false}, {goods_gain, true},
-    {cash_tax, true},   {instalments, false}, {consolidation, true},
+    {asset, true},     {buyers, true},        {share_cost, false},   {goods_gain, true},
+    {cash_tax, true},  {instalments, false},  {consolidation, true},
 };
 
 struct Discard : ByteSink {

@@ -95,7 +95,8 @@ std::optional<PrintArgs> parse(const std::vector<std::string>& args, std::ostrea
     }
   }
   // The declaration (items 1 and 2) and the capital-gain statements (item 6).
-  if (a.item > 2 && a.item != 6) return refuse("valor inválido para --item: " + std::to_string(a.item));
+  if (a.item > 2 && a.item != 6)
+    return refuse("valor inválido para --item: " + std::to_string(a.item));
   if (a.folder.empty() || (a.pdf.empty() && a.text.empty()) || a.all == !a.cpfs.empty())
     return refuse("");
   return a;

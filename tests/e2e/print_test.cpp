@@ -198,7 +198,8 @@ class PrintGains : public Print {
 
   // "CPF N" of each capital-gain sale of kinds 1 to 3 in the folder, by CPF and number.
   static std::vector<std::string> sales() {
-    const Result dump = run(shell_word(KX_KXDBF) + " dump " + shell_word(program() + "/IMP0715.DBF"));
+    const Result dump =
+        run(shell_word(KX_KXDBF) + " dump " + shell_word(program() + "/IMP0715.DBF"));
     std::vector<std::string> found;
     std::istringstream lines(dump.out);
     std::string line;
@@ -218,7 +219,8 @@ class PrintGains : public Print {
     std::vector<std::string> found;
     for (const auto& p : pages) {
       std::string id;
-      if (p.size() > 2 && p[2].text.starts_with(" DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N."))
+      if (p.size() > 2 &&
+          p[2].text.starts_with(" DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N."))
         id = std::regex_replace(p[1].text.substr(6, 14), std::regex("[.-]"), "") + " " +
              p[2].text.substr(52, 2);
       if (found.empty() || found.back() != id) found.push_back(id);
@@ -257,7 +259,8 @@ TEST_F(PrintGains, TheWholeDeclarationEndsWithItsStatements) {
     ASSERT_EQ(print("--pages " + std::to_string(QUEPAG) + " " + cpf, "whole.txt").status, 0);
     const std::vector<kx::print::StreamPage> whole = pages("whole.txt");
     ASSERT_GT(whole.size(), alone.size());
-    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), whole.end() - static_cast<long>(alone.size())))
+    EXPECT_TRUE(
+        std::equal(alone.begin(), alone.end(), whole.end() - static_cast<long>(alone.size())))
         << QUEPAG;
   }
   // Pages 1-4 have no appendix.

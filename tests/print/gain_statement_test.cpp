@@ -274,14 +274,15 @@ TEST(GainStatement, LongStatementsBreakUnderTheHeader) {
   std::vector<store::Row> parts;
   for (int n = 1; n <= 40; ++n)
     parts.push_back(part(1, n, date(1970 + n, 1 + n % 12, 10), Decimal(10000 + 1000 * n)));
-  const DeclarationPrint d = taxpayer({sale(1, 1, with(kAddress, {{"NATUOPER", t("Venda")},
-                                                                  {"ESPC_BEM", t("CHACARA")},
-                                                                  {"PARCOMPRA", t("S")},
-                                                                  {"DATA_ADQ", date(1971, 2, 10)},
-                                                                  {"DATA_ALI", date(2014, 12, 1)},
-                                                                  {"VAL_ALI", "2000000.00"_dec},
-                                                                  {"VEN_PRAZO", t("S")},
-                                                                  {"REC_MES12", "500000.00"_dec}}))},
+  const DeclarationPrint d = taxpayer({sale(1, 1,
+                                            with(kAddress, {{"NATUOPER", t("Venda")},
+                                                            {"ESPC_BEM", t("CHACARA")},
+                                                            {"PARCOMPRA", t("S")},
+                                                            {"DATA_ADQ", date(1971, 2, 10)},
+                                                            {"DATA_ALI", date(2014, 12, 1)},
+                                                            {"VAL_ALI", "2000000.00"_dec},
+                                                            {"VEN_PRAZO", t("S")},
+                                                            {"REC_MES12", "500000.00"_dec}}))},
                                       parts);
   const std::string bytes = item6_bytes(d);
   const std::vector<print::StreamPage> pages = print::stream_pages(bytes);

@@ -117,7 +117,8 @@ std::vector<std::string> statements(const std::string& bytes) {
   std::vector<std::string> numbers;
   for (const print::StreamPage& p : print::stream_pages(bytes)) {
     const bool statement =
-        p.size() > 2 && p[2].text.starts_with(" DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N.");
+        p.size() > 2 &&
+        p[2].text.starts_with(" DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N.");
     numbers.push_back(statement ? p[2].text.substr(51, 3) : "");
   }
   return numbers;
@@ -159,8 +160,9 @@ TEST(TaxpayerPages, TheAppendixPrintsTheCapitalGainStatementsOnce) {
   print_taxpayer(page, d, choices(1, 1), [] { return false; }, [&](std::string_view line) {
     if (!line.starts_with("Imprimindo o Ganho")) return;
     const std::vector<std::string> printed = statements(sink.bytes);
-    EXPECT_EQ(printed.size() - static_cast<std::size_t>(std::count(printed.begin(), printed.end(), "")),
-              told.size());
+    EXPECT_EQ(
+        printed.size() - static_cast<std::size_t>(std::count(printed.begin(), printed.end(), "")),
+        told.size());
     told.push_back(std::string(line));
   });
   EXPECT_EQ(told, (std::vector<std::string>{"Imprimindo o Ganho de Capital nro 01",
