@@ -325,6 +325,8 @@ TEST(GainStatement, Item6PrintsEverySaleInNumberOrder) {
                 " DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N.  1  BENS IMOVEIS|   CASA",
                 " DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N.  2  BENS MOVEIS|   BARCO"}));
   EXPECT_TRUE(bytes.ends_with("\f\r")) << "each statement ends with a page break";
+  // A house without its address: no separators of an empty CEP.
+  EXPECT_EQ(print::stream_pages(bytes).front().at(9).text, "");
 
   MemorySink none;
   print::Device other(none);
