@@ -17,6 +17,19 @@ std::string_view DeclarationPrint::raw(std::string_view name) const {
 Decimal DeclarationPrint::number(std::string_view name) const { return holder(name).number(name); }
 Date DeclarationPrint::date(std::string_view name) const { return holder(name).date(name); }
 
+std::vector<GainSale> gain_sales(std::vector<store::Row> rows, const gains::Output& computed) {
+  std::vector<GainSale> out;
+  std::vector<bool> used(rows.size());
+  for (const gains::ComputedSale& sale : computed.sales)
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!used[i] && rows[i].number("BEM_NRO") == sale.sale.BEM_NRO) {
+        used[i] = true;
+        out.push_back({std::move(rows[i]), sale});
+        break;
+      }
+  return out;
+}
+
 std::string masked(std::string_view value, std::string_view mask) {
   const std::size_t blank = mask.find(' ');
   const std::string_view pattern = mask.starts_with('@') && blank != std::string_view::npos

@@ -11,10 +11,22 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "gains/compute.h"
 #include "store/row.h"
 #include "tax/result.h"
 
 namespace kx::print {
+
+// A capital-gain sale as its statement reads it: its row of table 7 for what was entered (the
+// description, address, buyers, company) and the sale as the gains library computed it.
+struct GainSale {
+  store::Row row;
+  gains::ComputedSale computed;
+};
+
+// The computed sales (in their order) each with its row among `rows` (of the same BEM_NRO, taken
+// in turn); a sale without a row is left out.
+std::vector<GainSale> gain_sales(std::vector<store::Row> rows, const gains::Output& computed);
 
 struct DeclarationPrint {
   std::string CPF;        // 11 digits
@@ -26,6 +38,7 @@ struct DeclarationPrint {
   std::vector<store::Row> debts;       // table 5, by I8_0
   std::vector<store::Row> payments;    // table 6, by I6_3
   std::vector<store::Row> monthly;     // table 12, in table order
+  std::vector<GainSale> sales;         // table 7 without variable income, by BEM_NRO
   // The declaration's rows computed afresh, as the consistency check reads them: the asset and
   // debt totals, the patrimony variation (EMPREST, I10_1, I10_2), the payment totals and
   // categories (FDE_TUDO) and the balance (VE_SALDO: RECEITA, DESPESA, SALDO).
@@ -58,6 +71,7 @@ struct PageSelection {
   bool CSOPAG = true;  // false ("N"): only the codes NDESINI..NDESFIM (payments, or assets for QUEPAG 8)
   int NDESINI = 1, NDESFIM = 99;
   int page17 = 3;  // page 17: 1 receipts only, 2 cash-book expenses only, 3 both
+  int PRIF = 1;    // the item's first page
   bool LIMPBAL = true;  // the full balance on page 4; false: the patrimony evolution block
 };
 

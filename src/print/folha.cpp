@@ -5,6 +5,7 @@
 
 #include "base/cp850.h"
 #include "print/declaration_pages.h"
+#include "print/gain_statement.h"
 
 namespace kx::print {
 
@@ -24,6 +25,7 @@ constexpr Report kReports[] = {
     {3, PAGINA3, ""},
     {4, PAGINA4, ""},
     {5, PAGINA5, "Imprimindo a malha fina."},
+    {6, gain_statements, "Imprimindo o demostrativo do ganho de Capital."},
     {17, PAGINA17, ""},
 };
 

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "dbf/table.h"
 #include "declaration/command_environment.h"
+#include "declaration/variable_income_rows.h"
 #include "declaration/work_folder.h"
 #include "store/folder.h"
 #include "store/layout.h"
@@ -19,7 +20,7 @@ using print::DeclarationPrint;
 using store::Row;
 
 constexpr int kSummary = 1, kIncome = 2, kDependants = 3, kAssets = 4, kDebts = 5, kPayments = 6,
-              kRegistry = 9, kMonthly = 12;
+              kSales = 7, kRegistry = 9, kMonthly = 12;
 
 // The tables listed on the pages, and the field whose order they are printed in ("": table order).
 struct ListTable {
@@ -90,6 +91,11 @@ DeclarationPrint assemble(Row registry, Row summary, const Visit& visit, tax::Re
     });
     order_by(rows, list.order);
   }
+  std::vector<Row> sales;
+  visit(kSales, [&](const dbf::RecordView& r) {
+    if (!r.deleted() && !declaration::is_variable_income(r)) sales.push_back(held(r, kSales));
+  });
+  d.sales = print::gain_sales(std::move(sales), computed.gains);
   d.computed = std::move(computed);
   d.country_name = [&references](std::string_view code) { return references.country_name(code); };
   return d;

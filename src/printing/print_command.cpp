@@ -31,7 +31,7 @@ namespace {
 constexpr int kPrinterTable = 57;
 
 const char kUsage[] =
-    "uso: kaprix print --folder PASTA [--item 1|2] [--pages N] [--copies N] [--terminal NN]\n"
+    "uso: kaprix print --folder PASTA [--item 1|2|6] [--pages N] [--copies N] [--terminal NN]\n"
     "                  [--pdf ARQUIVO] [--text ARQUIVO] (--all | CPF...)\n";
 
 struct PrintArgs {
@@ -57,7 +57,7 @@ std::optional<PrintArgs> parse(const std::vector<std::string>& args, std::ostrea
     std::string_view option;
     int PrintArgs::*value;
     int low, high;
-  } kNumbers[] = {{"--item", &PrintArgs::item, 1, 2},
+  } kNumbers[] = {{"--item", &PrintArgs::item, 1, 6},
                   {"--pages", &PrintArgs::pages, 1, 11},
                   {"--copies", &PrintArgs::copies, 1, 9}};
   const struct {
@@ -94,6 +94,9 @@ std::optional<PrintArgs> parse(const std::vector<std::string>& args, std::ostrea
       return refuse("argumento inesperado: " + arg);
     }
   }
+  // The declaration (items 1 and 2) and the capital-gain statements (item 6).
+  if (a.item > 2 && a.item != 6)
+    return refuse("valor inválido para --item: " + std::to_string(a.item));
   if (a.folder.empty() || (a.pdf.empty() && a.text.empty()) || a.all == !a.cpfs.empty())
     return refuse("");
   return a;

@@ -1,13 +1,15 @@
 // The verb `print` of kaprix: the declaration pages of taxpayers of a work folder, as one print
 // run, into a text file (the printer stream) and a PDF.
 //
-//   print --folder DIR [--item 1|2] [--pages N] [--copies N] [--terminal NN]
+//   print --folder DIR [--item 1|2|6] [--pages N] [--copies N] [--terminal NN]
 //         [--pdf FILE] [--text FILE] (--all | CPF...)
 //
 // The CPFs are printed in the order given (--all: every taxpayer of the folder in CPF order), one
 // CPF as a run for one taxpayer, several as a run for several. --item is the print item (1
-// "IRenda modo Receita", default, or 2), --pages the page choice 1..11 (default 1, "Tudo na
-// declaração "), --copies 1..9 (default 1). The printer is terminal NN's record of the printer
+// "IRenda modo Receita", default, 2, or 6 "Ganho de capital": the statement of every capital
+// gain of each taxpayer in number order), --pages the page choice 1..11 of items 1 and 2
+// (default 1, "Tudo na declaração ", whose appendix holds the capital-gain statements),
+// --copies 1..9 (default 1). The printer is terminal NN's record of the printer
 // table in the program folder; without --terminal, or when it has no record, a new record's
 // ("NAO DOS"). --text writes the bytes a print file receives, the end-of-file byte included;
 // --pdf the PDF of those pages; at least one of them. The work folder is only read, with the

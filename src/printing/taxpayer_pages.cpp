@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "print/folha.h"
+#include "print/gain_statement.h"
 #include "printing/page_range.h"
 
 namespace kx::printing {
@@ -15,6 +16,22 @@ bool ejects_last_page(const RunChoices& c) {
   return c.QUECON == 1 && c.QUEIMP != 9 && !(c.QUEIMP == 14 && c.QUEMOD <= 2);
 }
 
+// The capital-gain statements of the sales that have one, in number order.
+void gain_statements(print::Page& page, const print::DeclarationPrint& d,
+                     const ReportStatus& status) {
+  for (const print::GainSale& sale : d.sales) {
+    if (!print::has_statement(sale)) continue;
+    if (status) status(print::statement_status(sale.computed.sale.BEM_NRO));
+    print::IMPRGAN(page, d, sale);
+  }
+}
+
+// The appendix of pages 1-6, its parts in their order. Each part begins a new sheet when it
+// prints something, so the appendix adds no empty one. The variable-income statements, the
+// special notes and the rural pages take their places after the capital-gain statements here.
+using AppendixPart = void (*)(print::Page&, const print::DeclarationPrint&, const ReportStatus&);
+constexpr AppendixPart kAppendix[] = {gain_statements};
+
 }  // namespace
 
 bool print_taxpayer(print::Page& page, const print::DeclarationPrint& d, const RunChoices& c,
@@ -24,6 +41,7 @@ bool print_taxpayer(print::Page& page, const print::DeclarationPrint& d, const R
   s.QUEIMP = c.QUEIMP;
   s.QUEPAG = c.QUEPAG;
   s.LIMPBAL = range.LIMPBAL;
+  s.PRIF = range.PRIF;
   for (int copy = 0; copy < std::max(c.NRO_VIAS, 1); ++copy)
     for (int n = range.PRIF; n <= range.ULTF; ++n) {
       if (const std::string_view line = print::report_status(n); status && !line.empty())
@@ -31,8 +49,8 @@ bool print_taxpayer(print::Page& page, const print::DeclarationPrint& d, const R
       print::FOLHA(n, page, d, s, c.QUEMOD);
       if (PAREIMP()) return false;
     }
-  // The appendix of pages 1-6 holds the statements of reports not available in this version; its
-  // page break comes with the first statement it prints.
+  if (range.appendix)
+    for (AppendixPart part : kAppendix) part(page, d, status);
   if (ejects_last_page(c) && page.QLIN > 0) {
     page.device().eject();
     page.QLIN = 0;

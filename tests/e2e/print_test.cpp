@@ -2,6 +2,7 @@
 // taxpayers against each printed alone, the printer record of a terminal, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,11 +38,16 @@ std::map<std::string, std::string> snapshot(const std::string& folder) {
 
 class Print : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { make_folder(5); }
+  // A folder of three generated declarations.
+  static void make_folder(int seed) {
     tmp_ = new kx::os::testing::TempFolder;
     ASSERT_EQ(kaprix("install " + shell_word(program())).status, 0);
-    ASSERT_EQ(kaprix("generate --folder " + shell_word(program()) + " --count 3 --seed 5").status,
+    ASSERT_EQ(kaprix("generate --folder " + shell_word(program()) + " --count 3 --seed " +
+                     std::to_string(seed))
+                  .status,
               0);
+    cpfs_.clear();
     const Result list = kaprix("list --folder " + shell_word(program()));
     std::istringstream lines(list.out);
     std::string line;
@@ -183,6 +189,83 @@ TEST_F(Print, RefusalsWriteNothing) {
   const Result no_pdf = kaprix(folder + " --pdf " + shell_word(*tmp_ / "no/such/folder.pdf") +
                                " " + cpfs_[0]);
   EXPECT_EQ(no_pdf.status, 1) << no_pdf.out;
+}
+
+// Print item 6 on a folder whose declarations have capital gains.
+class PrintGains : public Print {
+ protected:
+  static void SetUpTestSuite() { make_folder(1); }
+
+  // "CPF N" of each capital-gain sale of kinds 1 to 3 in the folder, by CPF and number.
+  static std::vector<std::string> sales() {
+    const Result dump =
+        run(shell_word(KX_KXDBF) + " dump " + shell_word(program() + "/IMP0715.DBF"));
+    std::vector<std::string> found;
+    std::istringstream lines(dump.out);
+    std::string line;
+    std::getline(lines, line);  // CPF,CPFALIEN,BEM_NRO,RVAR_NRO,DAY_TRADE,TIPO_BEM,...
+    while (std::getline(lines, line)) {
+      std::vector<std::string> f;
+      std::istringstream cells(line);
+      for (std::string cell; f.size() < 6 && std::getline(cells, cell, ',');) f.push_back(cell);
+      if (f.size() == 6 && !f[5].empty() && std::stoi(f[5]) <= 3)
+        found.push_back(f[0] + " " + (f[2].size() < 2 ? " " : "") + f[2]);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  // "CPF N" of the statements on the pages, once each ("" for pages of other reports).
+  static std::vector<std::string> statements(const std::vector<kx::print::StreamPage>& pages) {
+    std::vector<std::string> found;
+    for (const auto& p : pages) {
+      std::string id;
+      if (p.size() > 2 &&
+          p[2].text.starts_with(" DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N."))
+        id = std::regex_replace(p[1].text.substr(6, 14), std::regex("[.-]"), "") + " " +
+             p[2].text.substr(52, 2);
+      if (found.empty() || found.back() != id) found.push_back(id);
+    }
+    return found;
+  }
+};
+
+TEST_F(PrintGains, Item6PrintsEveryStatementOfEachTaxpayerInNumberOrder) {
+  const std::vector<std::string> expected = sales();
+  ASSERT_GE(expected.size(), 2u) << "the generated folder has capital gains";
+  const Result r = kaprix("print --folder " + shell_word(program()) + " --item 6 --text " +
+                          shell_word(*tmp_ / "gains.txt") + " --pdf " +
+                          shell_word(*tmp_ / "gains.pdf") + " --all");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<kx::print::StreamPage> printed = pages("gains.txt");
+  EXPECT_EQ(statements(printed), expected);
+  const std::vector<int> n = counts(r.out);
+  ASSERT_EQ(n.size(), 4u) << r.out;
+  EXPECT_EQ(n.back(), static_cast<int>(printed.size()));
+
+  if (run("command -v pdftotext").status != 0) GTEST_SKIP() << "poppler-utils is missing";
+  const Result words = run("pdftotext -layout " + shell_word(*tmp_ / "gains.pdf") + " -");
+  EXPECT_NE(words.out.find("DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N."),
+            std::string::npos);
+}
+
+TEST_F(PrintGains, TheWholeDeclarationEndsWithItsStatements) {
+  const std::vector<std::string> all = sales();
+  ASSERT_FALSE(all.empty());
+  const std::string cpf = all.back().substr(0, 11);
+  ASSERT_EQ(print("--item 6 " + cpf, "item6.txt").status, 0);
+  const std::vector<kx::print::StreamPage> alone = pages("item6.txt");
+  ASSERT_FALSE(alone.empty());
+  for (int QUEPAG : {1, 2}) {
+    ASSERT_EQ(print("--pages " + std::to_string(QUEPAG) + " " + cpf, "whole.txt").status, 0);
+    const std::vector<kx::print::StreamPage> whole = pages("whole.txt");
+    ASSERT_GT(whole.size(), alone.size());
+    EXPECT_TRUE(
+        std::equal(alone.begin(), alone.end(), whole.end() - static_cast<long>(alone.size())))
+        << QUEPAG;
+  }
+  // Pages 1-4 have no appendix.
+  ASSERT_EQ(print("--pages 3 " + cpf, "part.txt").status, 0);
+  EXPECT_EQ(statements(pages("part.txt")), std::vector<std::string>{""});
 }
 
 }  // namespace

@@ -66,10 +66,11 @@ TEST(Folha, ReportsNotAvailablePrintNothingAndSaySo) {
     Device device(sink);
     Page page(device, nao_dos_style());
     FOLHA(n, page, d, PageSelection{}, 1);
-    const bool available = n <= 5 || n == 17;
+    const bool available = n <= 6 || n == 17;
     if (!available) EXPECT_EQ(sink.bytes, "") << n;
     const std::string status = cp850::to_utf8(report_status(n));
     EXPECT_EQ(status, n == 5     ? "Imprimindo a malha fina."
+                      : n == 6   ? "Imprimindo o demostrativo do ganho de Capital."
                       : available ? ""
                                   : "Relatório não disponível nesta versão.")
         << n;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "base/cp850.h"
+#include "declaration/gains_rows.h"
 #include "declaration/row_values.h"
 #include "print/declaration_print.h"
 #include "print/device.h"
@@ -35,6 +36,21 @@ inline print::DeclarationPrint declaration(const std::string& cpf, Values regist
   summary.push_back({"CPF", cpf});
   print::DeclarationPrint d{cpf, row(9, registry), row(1, summary)};
   d.country_name = [](std::string_view) { return std::string(); };
+  return d;
+}
+
+// `d` with these capital-gain sales (rows of table 7) and their cost rows (table 8), computed by
+// the gains library.
+inline print::DeclarationPrint with_sales(print::DeclarationPrint d,
+                                          const std::vector<store::Row>& sales,
+                                          const std::vector<store::Row>& costs = {}) {
+  gains::Input in;
+  for (const store::Row& r : sales) in.sales.push_back(declaration::sale_of(r.view()));
+  for (const store::Row& c : costs)
+    for (gains::Sale& s : in.sales)
+      if (c.number("BEM_NRO") == s.BEM_NRO) s.costs.push_back(declaration::cost_of(c.view()));
+  d.computed.gains = gains::compute(in, d.CPF);
+  d.sales = print::gain_sales(sales, d.computed.gains);
   return d;
 }
 

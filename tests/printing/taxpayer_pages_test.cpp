@@ -2,6 +2,8 @@
 // abandon after a page, the appendix and the last page's eject.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../print/pages_fixture.h"
 #include "base/cp850.h"
 #include "print/folha.h"
@@ -86,12 +88,85 @@ TEST(TaxpayerPages, AbandonAfterThePageStopsThere) {
   EXPECT_LT(second.bytes.size(), both.size());
 }
 
+// Ana's sales: a house, shares and a row of a kind without a statement.
+print::DeclarationPrint with_sales_of_ana() {
+  const auto sale = [](int number, int kind, const char* description) {
+    return row(7, {{"CPF", std::string("11144477735")},
+                   {"BEM_NRO", number},
+                   {"TIPO_BEM", kind},
+                   {"ESPC_BEM", std::string(description)},
+                   {"DATA_ADQ", *Date::from_ymd(2001, 3, 1)},
+                   {"DATA_ALI", *Date::from_ymd(2014, 3, 1)},
+                   {"VAL_ALI", "80000.00"_dec},
+                   {"CUS_ATUAL", "50000.00"_dec}});
+  };
+  return with_sales(kAna, {sale(2, 3, "ACOES"), sale(1, 1, "CASA"), sale(3, 5, "OUTRO")});
+}
+
 TEST(TaxpayerPages, TheAppendixAddsNoEmptySheet) {
   // "Tudo na declaração " (1-6 and the appendix) prints no page without text, alone or as the
-  // first of two taxpayers.
-  for (int QUECON : {1, 2})
-    for (const print::StreamPage& p : print::stream_pages(print(kAna, choices(1, 1, QUECON)).bytes))
-      EXPECT_FALSE(p.empty()) << QUECON;
+  // first of two taxpayers, with capital-gain statements or without.
+  for (const print::DeclarationPrint& d : {kAna, with_sales_of_ana()})
+    for (int QUECON : {1, 2})
+      for (const print::StreamPage& p : print::stream_pages(print(d, choices(1, 1, QUECON)).bytes))
+        EXPECT_FALSE(p.empty()) << QUECON << " " << d.sales.size();
+}
+
+// The statements' numbers on the pages printed, in order ("" for a page of another report).
+std::vector<std::string> statements(const std::string& bytes) {
+  std::vector<std::string> numbers;
+  for (const print::StreamPage& p : print::stream_pages(bytes)) {
+    const bool statement =
+        p.size() > 2 &&
+        p[2].text.starts_with(" DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N.");
+    numbers.push_back(statement ? p[2].text.substr(51, 3) : "");
+  }
+  return numbers;
+}
+
+TEST(TaxpayerPages, TheAppendixPrintsTheCapitalGainStatementsOnce) {
+  const print::DeclarationPrint d = with_sales_of_ana();
+  const struct {
+    RunChoices c;
+    std::size_t statements;
+  } cases[] = {
+      {choices(1, 1), 2},
+      {choices(2, 2), 2},
+      {choices(1, 1, 2, 3), 2},  // after the copies, once
+      {choices(1, 3), 0},        // pages 1-4: no appendix
+      {choices(1, 11), 0},
+      {choices(6, 1), 2},        // item 6: the statements alone
+  };
+  for (const auto& c : cases) {
+    const Printed p = print(d, c.c);
+    const std::vector<std::string> numbers = statements(p.bytes);
+    ASSERT_GE(numbers.size(), c.statements);
+    // The statements are the last pages, in number order, each from a new sheet.
+    const std::vector<std::string> last(numbers.end() - static_cast<long>(c.statements),
+                                        numbers.end());
+    EXPECT_EQ(last, c.statements ? (std::vector<std::string>{"  1", "  2"})
+                                 : std::vector<std::string>{})
+        << c.c.QUEIMP << "/" << c.c.QUEPAG;
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), ""),
+              static_cast<long>(numbers.size() - c.statements));
+    if (c.c.QUEIMP == 6) EXPECT_EQ(numbers.size(), c.statements);
+  }
+
+  // Each statement of the appendix is told before it prints.
+  MemorySink sink;
+  print::Device device(sink);
+  print::Page page(device, nao_dos_style());
+  std::vector<std::string> told;
+  print_taxpayer(page, d, choices(1, 1), [] { return false; }, [&](std::string_view line) {
+    if (!line.starts_with("Imprimindo o Ganho")) return;
+    const std::vector<std::string> printed = statements(sink.bytes);
+    EXPECT_EQ(
+        printed.size() - static_cast<std::size_t>(std::count(printed.begin(), printed.end(), "")),
+        told.size());
+    told.push_back(std::string(line));
+  });
+  EXPECT_EQ(told, (std::vector<std::string>{"Imprimindo o Ganho de Capital nro 01",
+                                            "Imprimindo o Ganho de Capital nro 02"}));
 }
 
 TEST(TaxpayerPages, TheLastPageIsEjectedForOneTaxpayerOnly) {
@@ -125,6 +200,7 @@ TEST(TaxpayerPages, EachReportsStatusLineIsToldBeforeItPrints) {
       {1, 4, {}},
       {1, 11, {"Imprimindo a malha fina."}},
       {4, 1, {"Relatório não disponível nesta versão."}},
+      {6, 1, {"Imprimindo o demostrativo do ganho de Capital."}},
   };
   for (const auto& c : cases) {
     MemorySink sink;
