@@ -6,6 +6,7 @@ namespace kx::darf {
 
 namespace {
 
+// In the order of Kind.
 constexpr KindData kKinds[] = {
     {Kind::quota, "0211", "Essa quota não existe !!"_cp},
     {Kind::carne_leao, "0190", "Não há carnê Leão a pagar nesse mês."_cp},

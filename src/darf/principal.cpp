@@ -61,8 +61,8 @@ void variable_income(Principal& p, const Sources& s, const Choice& c) {
   owed(p, base, due, paid, c.kind);
 }
 
-// 1 % of the tax due a month or part of one after the due date, at least 165,74 and otherwise
-// at most 20 % of the tax due.
+// 1 % of the tax due for each month from the due date's to the payment's, across years as
+// within one; at least 165,74 and otherwise at most 20 % of the tax due.
 void late_filing(Principal& p, const Sources& s, const Choice& c) {
   const Date pay = c.DF_PGTO, due = p.DF_VCTO;
   if (!pay.empty() && pay > due)
