@@ -20,6 +20,7 @@ constexpr Verb kVerbs[] = {
     {"keys", kx::app::verb_keys},
     {"check", kx::app::verb_check},     {"export", kx::app::verb_export},
     {"import", kx::app::verb_import},   {"print", kx::app::verb_print},
+    {"darf", kx::app::verb_darf},
 };
 
 const Verb* find_verb(std::string_view name) {

@@ -19,6 +19,8 @@ int verb_id(const Args& args);
 int verb_mask(const Args& args);
 // kaprix calc --folder DIR CPF [--model C|S] | calc --folder DIR --all --write
 int verb_calc(const Args& args);
+// kaprix darf --folder DIR CPF KIND [--pay DATE] [--due DATE] [--first-late DATE] ...
+int verb_darf(const Args& args);
 // kaprix generate --folder DIR --count N [--seed S]
 int verb_generate(const Args& args);
 // kaprix install DIR

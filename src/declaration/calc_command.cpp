@@ -151,16 +151,8 @@ int run_calc(const std::vector<std::string>& args, std::ostream& out, std::ostre
              const CommandEnvironment& env) {
   const std::optional<CalcArgs> a = parse(args, err);
   if (!a) return 2;
-  try {
-    return a->all ? calc_all(*a, out, env) : calc_one(*a, out, err, env);
-  } catch (const FolderError& e) {
-    err << utf8(e.what()) << '\n';
-  } catch (const dbf::TableError& e) {
-    err << e.what() << '\n';
-  } catch (const DecimalOverflow& e) {
-    err << "valor fora do limite: " << e.what() << '\n';
-  }
-  return 1;
+  return report_failures(
+      err, [&] { return a->all ? calc_all(*a, out, env) : calc_one(*a, out, err, env); });
 }
 
 int run_calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

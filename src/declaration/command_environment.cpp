@@ -7,6 +7,7 @@
 #include "base/cp850.h"
 #include "base/text.h"
 #include "dbf/table.h"
+#include "declaration/work_folder.h"
 #include "store/catalogue.h"
 
 namespace kx::declaration {
@@ -61,6 +62,33 @@ tax::Context tax_context(const CommandEnvironment& env) {
     return a.year != b.year ? a.year < b.year : a.month < b.month;
   });
   return c;
+}
+
+std::array<Date, 8> quota_due_dates(const CommandEnvironment& env) {
+  std::array<Date, 8> dates{};
+  if (env.program_folder.empty()) return dates;
+  std::optional<dbf::Table> settings = program_table(env, kSettingsTable);
+  if (!settings) return dates;
+  settings->scan([&](uint32_t, const dbf::RecordView& row) {
+    for (std::size_t i = 0; i < dates.size(); ++i)
+      if (const dbf::Field* f = row.schema().find("VCTO" + std::to_string(i + 1)))
+        dates[i] = row.date(*f);
+    return false;
+  });
+  return dates;
+}
+
+int report_failures(std::ostream& err, const std::function<int()>& command) {
+  try {
+    return command();
+  } catch (const FolderError& e) {
+    err << cp850::to_utf8(e.what()) << '\n';
+  } catch (const dbf::TableError& e) {
+    err << e.what() << '\n';
+  } catch (const DecimalOverflow& e) {
+    err << "valor fora do limite: " << e.what() << '\n';
+  }
+  return 1;
 }
 
 std::string output_line(const std::vector<std::string>& lines) {

@@ -1,6 +1,7 @@
 #include "declaration/corrected_tax.h"
 
 #include "base/cp850.h"
+#include "tax/late_payment.h"
 
 namespace kx::declaration {
 
@@ -27,13 +28,7 @@ std::optional<std::vector<std::string>> corrected_tax_refusal(
 }
 
 Decimal corrected_tax_interest(Date today, const std::vector<tax::SelicMonth>& selic) {
-  const int end = month_number(today.year(), today.month());
-  Decimal rate = 1;
-  for (const tax::SelicMonth& m : selic) {
-    const int n = month_number(m.year, m.month);
-    if (n >= kFirstInterestMonth && n < end) rate += m.TJM;
-  }
-  return rate;
+  return tax::selic_interest({2015, 4}, today, selic).rate;
 }
 
 CorrectedTax correct_tax(Decimal IMPPGRE, int QTD_QUOTA, Decimal interest) {

@@ -17,8 +17,8 @@ namespace kx::declaration {
 std::optional<std::vector<std::string>> corrected_tax_refusal(
     Date today, const std::vector<tax::SelicMonth>& selic);
 
-// The interest in percent: 1 % for the month of payment plus the SELIC of May 2015 up to the
-// month before today's.
+// The interest in percent, as a quota after the first carries it: 1 % for the month of payment
+// plus the SELIC of May 2015 up to the month before today's (none before May 2015).
 Decimal corrected_tax_interest(Date today, const std::vector<tax::SelicMonth>& selic);
 
 struct CorrectedTax {

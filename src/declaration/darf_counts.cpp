@@ -4,6 +4,8 @@
 #include <string>
 
 #include "base/text.h"
+#include "darf/principal.h"
+#include "declaration/variable_income_rows.h"
 
 namespace kx::declaration {
 
@@ -34,6 +36,21 @@ struct MonthTotals {
   }
 };
 
+// The variable-income DARF of each month: the principal of its slip, from the matrices computed
+// from the stored rows.
+void variable_income_months(DeclarationRows& rows, MonthTotals& variable) {
+  const std::vector<tax::VariableIncomeRow> stored = read_variable_income(rows);
+  variable.counted = static_cast<int>(stored.size());
+  darf::Sources sources;
+  sources.result.variable_income = tax::variable_income(stored);
+  darf::Choice choice;
+  choice.kind = darf::Kind::variable_income;
+  for (int m = 1; m <= 12; ++m) {
+    choice.number = m;
+    variable.month[m] = darf::BUS_IMPO(sources, choice).IMPO_REAL;
+  }
+}
+
 }  // namespace
 
 DarfCounts darf_counts(DeclarationRows& rows, int quotas, Decimal quota_value) {
@@ -49,33 +66,19 @@ DarfCounts darf_counts(DeclarationRows& rows, int quotas, Decimal quota_value) {
   });
   MonthTotals gains, variable;
   rows.visit(kGains, [&](const dbf::RecordView& row) {
-    const Decimal kind = number(row, "TIPO_BEM");
-    if (kind != Decimal(4)) {
-      const Decimal sale = number(row, "VAL_ALI"), cost = number(row, "CUS_ATUAL");
-      if (sale <= cost || number(row, "VAL_TRIBU") == Decimal(0)) {
-        ++gains.counted;
-        return;
-      }
-      for (int m = 1; m <= 12; ++m) {
-        const Decimal due = number(row, "IMP_DEV" + text::strzero(m, 2));
-        gains.month[m] += due - number(row, "IMP_PAG" + text::strzero(m, 2));
-        if (due > Decimal(0)) ++gains.counted;
-      }
+    if (is_variable_income(row)) return;
+    const Decimal sale = number(row, "VAL_ALI"), cost = number(row, "CUS_ATUAL");
+    if (sale <= cost || number(row, "VAL_TRIBU") == Decimal(0)) {
+      ++gains.counted;
       return;
     }
-    const dbf::Field* day_trade = row.schema().find("DAY_TRADE");
-    const Decimal line = number(row, "RVAR_NRO");
-    if (line <= Decimal(24) || (day_trade && !text::is_blank(row.text(*day_trade)))) return;
     for (int m = 1; m <= 12; ++m) {
-      const Decimal received = number(row, "REC_MES" + text::strzero(m, 2));
-      if (line == Decimal(25)) {
-        variable.month[m] += received;
-        if (received > Decimal(0)) ++variable.counted;
-      } else {
-        variable.month[m] -= received;
-      }
+      const Decimal due = number(row, "IMP_DEV" + text::strzero(m, 2));
+      gains.month[m] += due - number(row, "IMP_PAG" + text::strzero(m, 2));
+      if (due > Decimal(0)) ++gains.counted;
     }
   });
+  variable_income_months(rows, variable);
   std::tie(c.NRGCAPIT, c.DFGCAPIT) = gains.result();
   std::tie(c.NRRVARIV, c.DFRVARIV) = variable.result();
   c.NRQUOTA = quotas;

@@ -19,7 +19,8 @@ struct DarfCounts {
 };
 
 // From the monthly grid (table 12) and the capital gains and variable income (table 7) of
-// `rows`; `quotas` and `quota_value` are the summary's QTD_QUOTA and I13_37.
+// `rows`; `quotas` and `quota_value` are the summary's QTD_QUOTA and I13_37. The variable income
+// counts the months whose DARF has a principal, from every person's matrices computed afresh.
 DarfCounts darf_counts(DeclarationRows& rows, int quotas, Decimal quota_value);
 
 // The counts as the registry's fields.

@@ -132,7 +132,7 @@ void complete_grid_row(MonthlyRow& row, Date payment_date, const Context& contex
   };
   if (outdated && !already())
     notices.push_back({NoticeKind::SelicOutdated,
-                       {std::string("Atenção! O cadastro da Selic esta desatualizado."_cp)}});
+                       {std::string(selic_outdated_notice())}});
 }
 
 void carne_leao(const Declaration& d, const Context& context, Result& r) {

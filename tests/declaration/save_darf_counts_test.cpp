@@ -11,14 +11,16 @@ namespace {
 
 using Values = std::map<std::string, Decimal>;
 
-// Rows of tables 12 and 7 built from numeric field values (DAY_TRADE as a number is text).
+// Rows of tables 12 and 7 built from numeric field values (DAY_TRADE and CPF_DEPE are text).
 class Rows : public DeclarationRows {
  public:
-  void add(int table, const Values& values, const std::string& day_trade = "") {
+  void add(int table, const Values& values, const std::string& day_trade = "",
+           const std::string& dependant = "") {
     const dbf::Schema& s = store::declaration_layout(table);
     std::string row(static_cast<size_t>(s.record_length()), ' ');
     for (const auto& [name, value] : values) dbf::put_number(row, *s.find(name), value);
     if (table == 7) dbf::put_text(row, *s.find("DAY_TRADE"), day_trade);
+    if (table == 7) dbf::put_text(row, *s.find("CPF_DEPE"), dependant);
     rows_[table].push_back(row);
   }
   const dbf::Schema* schema(int n) override { return &store::declaration_layout(n); }
@@ -76,20 +78,25 @@ TEST(DarfCounts, CapitalGainsByMonthAndUntaxedSales) {
   }
 }
 
-TEST(DarfCounts, VariableIncomeTaxLessTheOtherLines) {
+TEST(DarfCounts, VariableIncomeMonthsWithTaxToPay) {
+  // Entered cells of the matrices: results of the spot market (row 1), the tax paid (28) and the
+  // Law 11.033 withholding (24) of the common market, a day-trade result, a dependant's result
+  // and a stray row without a market.
   Rows rows;
-  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 25}, {"REC_MES01", 50}, {"REC_MES02", 10}});
-  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 26}, {"REC_MES02", 10}});
-  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 25}, {"REC_MES04", 80}}, "1");  // a line of its own
-  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 24}, {"REC_MES05", 80}});        // not a tax line
+  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 1}, {"REC_MES01", 10000}, {"REC_MES02", 2000},
+               {"REC_MES03", 1000}}, "1");
+  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 28}, {"REC_MES02", 300}}, "1");   // February paid
+  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 24}, {"REC_MES03", 50}}, "1");    // 150 - 50
+  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 1}, {"REC_MES04", 1000}}, "2");   // 20 %
+  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 1}, {"REC_MES05", 1000}}, "1", "52998224725");
+  rows.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 25}, {"REC_MES06", 80}});         // no market
   const DarfCounts c = darf_counts(rows, 1, 0);
-  EXPECT_EQ(c.NRRVARIV, 1);
-  EXPECT_EQ(c.DFRVARIV, Decimal(50));
+  EXPECT_EQ(c.NRRVARIV, 4);  // January 1500, March 100, April 200, May 150
+  EXPECT_EQ(c.DFRVARIV, Decimal(1950));
 
-  Rows offset;
-  offset.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 25}, {"REC_MES03", 10}});
-  offset.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 27}, {"REC_MES03", 10}});
-  EXPECT_EQ(darf_counts(offset, 1, 0).NRRVARIV, -1);
+  Rows losses;
+  losses.add(7, {{"TIPO_BEM", 4}, {"RVAR_NRO", 1}, {"REC_MES01", -500}}, "1");
+  EXPECT_EQ(darf_counts(losses, 1, 0).NRRVARIV, -1);
 }
 
 }  // namespace

@@ -19,22 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using kx::e2e::read_file;
 using kx::e2e::Result;
 using kx::e2e::run;
 using kx::e2e::shell_word;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> snapshot(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path().string());
-  return files;
-}
+using kx::e2e::snapshot;
 
 class Print : public ::testing::Test {
  protected:
