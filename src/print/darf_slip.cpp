@@ -239,7 +239,7 @@ void FAZ_DARF(Page& page, const std::vector<darf::Slip>& slips, const DarfSheet&
   else page.QLIN = 0;
   page.device().reset();
   for (const darf::Slip& slip : slips) {
-    if (slip.IMPO_REAL == 0) continue;
+    if (slip.IMPO_REAL <= 0) continue;
     for (int copy = 0; copy < slip_copies(sheet); ++copy) print_slip(page, slip, sheet);
   }
 }

@@ -26,24 +26,22 @@ std::array<std::string, 5> lines(std::array<const char*, 5> texts) {
 
 // Quota 3 paid on its due date with the interest from May.
 darf::Slip quota() {
-  darf::Slip s;
-  s.kind = darf::Kind::quota;
-  s.number = 3;
-  s.CPF = "11144477735";
-  s.NOME = "MARIA DA SILVA";
-  s.TELEFO = "933334444";
-  s.DF_CODIG = "0211";
-  s.DF_PERIODO = date(2014, 12, 31);
-  s.DF_VCTO = date(2015, 6, 30);
-  s.DF_PGTO = date(2015, 6, 30);
-  s.VALIDO_ATE = date(2015, 6, 30);
-  s.IMPO_REAL = money("553.97");
-  s.DF_JURO = money("1.99");
-  s.VAL_JURO = money("11.02");
-  s.VAL_TOTAL = money("564.99");
-  s.DF_OUTR = lines({"", "", "Imposto devido..... R$       553,97", "",
-                     "Pagto. da quota 3 de 8 do IRPF/2015"});
-  return s;
+  return {.kind = darf::Kind::quota,
+          .number = 3,
+          .CPF = "11144477735",
+          .NOME = "MARIA DA SILVA",
+          .TELEFO = "933334444",
+          .DF_CODIG = "0211",
+          .DF_PERIODO = date(2014, 12, 31),
+          .DF_VCTO = date(2015, 6, 30),
+          .DF_PGTO = date(2015, 6, 30),
+          .VALIDO_ATE = date(2015, 6, 30),
+          .IMPO_REAL = money("553.97"),
+          .DF_JURO = money("1.99"),
+          .VAL_JURO = money("11.02"),
+          .VAL_TOTAL = money("564.99"),
+          .DF_OUTR = lines({"", "", "Imposto devido..... R$       553,97", "",
+                            "Pagto. da quota 3 de 8 do IRPF/2015"})};
 }
 
 // The same quota paid in May by a taxpayer who does not show the interest of future quotas.
@@ -57,19 +55,17 @@ darf::Slip future_quota() {
   return s;
 }
 
-// The carnê-leão of March paid five days late, with a name longer than the slip's box.
+// The dependant's carnê-leão of March paid five days late, with a name longer than the slip's
+// box.
 darf::Slip late_carne_leao() {
-  darf::Slip s;
+  darf::Slip s = quota();
   s.kind = darf::Kind::carne_leao;
-  s.number = 3;
   s.CPF = "52998224725";
   s.NOME = "JOÃO DA SILVA DE ALBUQUERQUE CAVALCANTI FILHO"_cp;
-  s.TELEFO = "933334444";
   s.DF_CODIG = "0190";
   s.DF_PERIODO = date(2014, 3, 31);
   s.DF_VCTO = date(2014, 4, 30);
-  s.DF_PGTO = date(2014, 5, 5);
-  s.VALIDO_ATE = date(2014, 5, 5);
+  s.DF_PGTO = s.VALIDO_ATE = date(2014, 5, 5);
   s.IMPO_REAL = money("499.42");
   s.DF_MULTA = money("1.65");
   s.VAL_MULTA = money("8.24");
