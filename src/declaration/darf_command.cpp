@@ -9,6 +9,9 @@
 #include "darf/slip.h"
 #include "declaration/darf_sources.h"
 #include "declaration/work_folder.h"
+#include "print/darf_slip.h"
+#include "print/pdf.h"
+#include "print/stream_pages.h"
 #include "ui/identifiers.h"
 
 namespace kx::declaration {
@@ -20,7 +23,8 @@ const char kUsage[] =
     "                 [--future-interest S|N]\n"
     "     TIPO: --quota N | --carne-leao MM [--dependant CPF] | --gain MM | --variable MM\n"
     "         | --late-filing | --free --code NNNN --period DATA --due DATA --principal VALOR\n"
-    "           [--interest-rate R] [--text1 TEXTO] ... [--text5 TEXTO]\n";
+    "           [--interest-rate R] [--text1 TEXTO] ... [--text5 TEXTO]\n"
+    "     [--pdf ARQUIVO [--form 1|2|3] [--copies N] [--offset N]]\n";
 
 // The options that choose the kind, and what follows each: a quota, a month or nothing.
 enum class Number { none, quota, month };
@@ -44,6 +48,9 @@ struct DarfArgs {
   darf::Choice choice;
   bool has_principal = false;
   std::string free_option;  // the first option only a free slip takes
+  std::string pdf;
+  print::DarfSheet sheet;
+  std::string sheet_option;  // the first option only --pdf takes
 };
 
 class ArgError {
@@ -66,6 +73,13 @@ Date date_of(const std::string& option, const std::string& text) {
   const std::optional<Date> d = Date::parse_dmy(text);
   if (!d || d->empty()) throw ArgError("data inválida em " + option + ": " + text);
   return *d;
+}
+
+// `text` as a whole number from `low` to `high`.
+int number_of(const std::string& option, const std::string& text, int low, int high) {
+  const std::optional<int> n = integer(text);
+  if (!n || *n < low || *n > high) throw ArgError("valor inválido em " + option + ": " + text);
+  return *n;
 }
 
 Decimal amount_of(const std::string& option, const std::string& text) {
@@ -93,6 +107,8 @@ bool value_option(DarfArgs& a, const std::string& option, const std::string& val
   const bool free_only = option == "--code" || option == "--period" || option == "--principal" ||
                          option == "--interest-rate" || option.starts_with("--text");
   if (free_only && a.free_option.empty()) a.free_option = option;
+  const bool sheet_only = option == "--form" || option == "--copies" || option == "--offset";
+  if (sheet_only && a.sheet_option.empty()) a.sheet_option = option;
   if (option == "--folder") a.folder = value;
   else if (option == "--pay") c.DF_PGTO = date_of(option, value);
   else if (option == "--due") c.due = date_of(option, value);
@@ -100,6 +116,10 @@ bool value_option(DarfArgs& a, const std::string& option, const std::string& val
   else if (option == "--dependant") c.dependant = ui::TIRA_PONTO(value);
   else if (option == "--period") c.free.DF_PERIODO = date_of(option, value);
   else if (option == "--interest-rate") c.free.DF_JURO = amount_of(option, value);
+  else if (option == "--pdf") a.pdf = value;
+  else if (option == "--form") a.sheet.QUEMOD = number_of(option, value, 1, 3);
+  else if (option == "--copies") a.sheet.NRO_VIAS = number_of(option, value, 1, 9);
+  else if (option == "--offset") a.sheet.NDESLOC = number_of(option, value, 0, 99);
   else if (option == "--principal") {
     c.free.IMPO_REAL = amount_of(option, value);
     a.has_principal = true;
@@ -126,6 +146,7 @@ void check_kind(const DarfArgs& a) {
     throw ArgError("--dependant só com --carne-leao");
   const bool free = c.kind == darf::Kind::free;
   if (!free && !a.free_option.empty()) throw ArgError(a.free_option + " só com --free");
+  if (a.pdf.empty() && !a.sheet_option.empty()) throw ArgError(a.sheet_option + " só com --pdf");
   if (free && (c.free.DF_CODIG.empty() || c.free.DF_PERIODO.empty() || c.due.empty() ||
                !a.has_principal))
     throw ArgError("--free pede --code, --period, --due e --principal");
@@ -193,7 +214,13 @@ int darf_one(const DarfArgs& a, std::ostream& out, std::ostream& err,
   if (choice.DF_PGTO.empty()) choice.DF_PGTO = darf::default_payment_date(env.clock.today());
   const darf::Outcome outcome = darf::make_slip(*sources, choice);
   switch (outcome.status) {
-    case darf::Outcome::Status::slip: print_slip(out, outcome.slip); return 0;
+    case darf::Outcome::Status::slip:
+      print_slip(out, outcome.slip);
+      // The slip's text, without the printer's control strings.
+      if (!a.pdf.empty())
+        print::write_pdf(print::stream_pages(print::darf_stream({outcome.slip}, a.sheet, {})),
+                         a.pdf);
+      return 0;
     case darf::Outcome::Status::nothing_to_pay:
       err << cp850::to_utf8(outcome.message) << '\n';
       return 1;
@@ -215,7 +242,14 @@ int run_darf(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << e.what() << '\n' << kUsage;
     return 2;
   }
-  return report_failures(err, [&] { return darf_one(a, out, err, env); });
+  return report_failures(err, [&] {
+    try {
+      return darf_one(a, out, err, env);
+    } catch (const print::PdfError& e) {
+      err << cp850::to_utf8(e.what()) << '\n';
+      return 1;
+    }
+  });
 }
 
 int run_darf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

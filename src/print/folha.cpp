@@ -31,9 +31,6 @@ constexpr Report kReports[] = {
 
 constexpr std::string_view kNotAvailable = "Relatório não disponível nesta versão."_cp;
 
-// Top margin 0, page length 74.
-constexpr std::string_view kLaserSetUp = "\x1b&l0E\x1b&l74P";
-
 const Report* report(int n) {
   const auto it = std::find_if(std::begin(kReports), std::end(kReports),
                                [n](const Report& r) { return r.n == n; });

@@ -13,6 +13,9 @@ namespace kx::print {
 inline constexpr int kPageLines = 60;        // NROLINHAS
 inline constexpr int kLetterPageLines = 66;  // a letter's page
 
+// A laser printer's page set-up: top margin 0, page length 74.
+inline constexpr std::string_view kLaserSetUp = "\x1b&l0E\x1b&l74P";
+
 // The control strings STRING0..STRING4, by number (MUDAIMP's argument).
 enum ControlStringNumber : int {
   kNormal = 0,        // before 80-column text

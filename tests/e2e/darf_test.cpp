@@ -3,6 +3,7 @@
 // paid, a variable-income result in March, and the installed SELIC register (2014-2015).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,11 @@ TEST_F(Darf, NothingToPayRefusedDatesAndBadArguments) {
       {"--free --code 12 --period 31/03/2015 --due 29/05/2015 --principal 1", 2, "uso: kaprix"},
       {"--free --code 1234 --due 29/05/2015 --principal 1", 2, "uso: kaprix darf"},
       {"--quota 1 --pay 31/02/2015", 2, "uso: kaprix darf"},
-      {"--quota 1 --pdf slip.pdf", 2, "uso: kaprix darf"},
+      {"--quota 1 --pdf", 2, "uso: kaprix darf"},
+      {"--quota 1 --form 2", 2, "uso: kaprix darf"},
+      {"--quota 1 --pdf slip.pdf --form 4", 2, "uso: kaprix darf"},
+      {"--quota 1 --pdf slip.pdf --copies x", 2, "uso: kaprix darf"},
+      {"--quota 1 --pdf slip.pdf --offset 100", 2, "uso: kaprix darf"},
   };
   for (const auto& c : cases) {
     const Result r = darf(c.args);
@@ -168,6 +173,68 @@ TEST_F(Darf, NothingToPayRefusedDatesAndBadArguments) {
   const Result unknown = darf("--quota 1", "52998224725");
   EXPECT_EQ(unknown.status, 1) << unknown.out;
   EXPECT_NE(unknown.out.find("não cadastrado"), std::string::npos) << unknown.out;
+}
+
+// The slip printed into a PDF, read back as text: its copies on each sheet type and the values
+// the slip was confirmed with.
+TEST_F(Darf, PdfOfTheSlip) {
+  if (run("command -v pdftotext").status != 0) GTEST_SKIP() << "poppler-utils is missing";
+  const auto before = snapshot(program());
+  const std::string pdf = *tmp_ / "slip.pdf";
+  const auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  const struct {
+    std::string args;
+    int copies, pages;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"--quota 3",
+       2,
+       1,
+       {"MINISTERIO DA FAZENDA", "111.444.777-35", "MARIA DA SILVA", "93333-4444",
+        "Pagto. da quota 3 de 8 do IRPF/2015", "553,97", "11,02", "564,99",
+        "Valido p/ pagamento ate 30/06/2015"}},
+      {"--quota 3 --form 1 --copies 3", 3, 2, {"MINISTERIO DA FAZENDA"}},
+      {"--quota 3 --pay 15/05/2015 --future-interest N", 2, 1,
+       {"NOS JUROS POR A CORRECAO DA SELIC"}},
+      {"--quota 3 --form 2", 1, 1, {"31/12/2014", "564,99"}},
+      {"--quota 3 --form 2 --copies 3", 3, 1, {"564,99"}},
+      {"--quota 3 --form 3 --offset 5", 2, 1, {"564,99"}},
+      // The typed interest rate is what the slip prints: 2,5 % of 1.000,00, with 4,95 % of fine.
+      {"--free --code 1234 --period 31/03/2015 --due 29/05/2015 --principal 1000 "
+       "--interest-rate 2.5 --pay 15/06/2015",
+       2,
+       1,
+       {"49,50", "25,00", "1.074,50"}},
+      {"--free --code 1234 --period 31/03/2015 --due 29/05/2015 --principal 9.99 "
+       "--pay 15/05/2015",
+       2,
+       1,
+       {"VALOR INFERIOR R$ 10,00 - NAO PAGAR", "SOME C/OUTROS DARFS DO MESMO CODIGO"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::filesystem::remove(pdf);
+    const Result r = darf(c.args + " --pdf " + shell_word(pdf));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Result info = run("pdfinfo " + shell_word(pdf));
+    EXPECT_NE(info.out.find("Pages:           " + std::to_string(c.pages) + "\n"),
+              std::string::npos)
+        << info.out;
+    const Result text = run("pdftotext -layout " + shell_word(pdf) + " -");
+    const std::string code = c.args.starts_with("--free") ? "1234" : "0211";
+    EXPECT_EQ(count(text.out, code), c.copies) << text.out;
+    for (const std::string& w : c.words)
+      EXPECT_NE(text.out.find(w), std::string::npos) << w << "\n" << r.out << text.out;
+  }
+  EXPECT_EQ(snapshot(program()), before) << "the folder is only read";
+
+  const Result missing = darf("--quota 3 --pdf " + shell_word(*tmp_ / "no/such/slip.pdf"));
+  EXPECT_EQ(missing.status, 1) << missing.out;
+  EXPECT_NE(missing.out.find("slip.pdf"), std::string::npos) << missing.out;
 }
 
 }  // namespace
