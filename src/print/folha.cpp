@@ -37,6 +37,10 @@ const Report* report(int n) {
   return it == std::end(kReports) ? nullptr : &*it;
 }
 
+// The capital-gain statements print as report 6 only for an item that begins with it; within
+// pages 1-6 they come in the appendix.
+bool printed(int n, const PageSelection& s) { return n != 6 || s.PRIF == 6; }
+
 }  // namespace
 
 PageStyle declaration_style(std::string_view NOMEIMP, const ControlStrings& STRING, int TEM_LASER) {
@@ -50,14 +54,15 @@ PageHeader page_header(const DeclarationPrint& d) {
   return {d.text("NOMECONTR"), d.CPF, kind};
 }
 
-std::string_view report_status(int n) {
+std::string_view report_status(int n, const PageSelection& s) {
+  if (!printed(n, s)) return {};
   const Report* r = report(n);
   return r ? r->status : kNotAvailable;
 }
 
 void FOLHA(int n, Page& page, const DeclarationPrint& d, const PageSelection& s, int QUEMOD) {
   const Report* r = report(n);
-  if (!r) return;
+  if (!r || !printed(n, s)) return;
   // The set-up stays with the printer: a page going on on the current sheet needs none, and
   // writing it at line 0 there would eject that sheet half printed.
   if (QUEMOD == 1 && page.style().TEM_LASER && page.device().PROW() == 0)

@@ -17,9 +17,9 @@ PageStyle declaration_style(std::string_view NOMEIMP, const ControlStrings& STRI
 // Whom the page header names: the taxpayer, and the declaration's kind (final estate first).
 PageHeader page_header(const DeclarationPrint& d);
 
-// The status line (CP850) while report n prints; "" when none is shown. A report not available
-// says so.
-std::string_view report_status(int n);
+// The status line (CP850) while report n prints as `s` selects; "" when none is shown or the
+// report prints nothing for that selection. A report not available says so.
+std::string_view report_status(int n, const PageSelection& s);
 
 // FOLHA(n): report n for the taxpayer `d` on `page`, as `s` selects (its LIMPBAL from the item's
 // page range), on sheet type QUEMOD. On

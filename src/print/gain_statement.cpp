@@ -543,8 +543,7 @@ void IMPRGAN(Page& page, const DeclarationPrint& d, const GainSale& sale) {
   page.page_break();
 }
 
-void gain_statements(Page& page, const DeclarationPrint& d, const PageSelection& s) {
-  if (s.PRIF != 6) return;
+void gain_statements(Page& page, const DeclarationPrint& d, const PageSelection&) {
   for (const GainSale& sale : d.sales)
     if (has_statement(sale)) IMPRGAN(page, d, sale);
 }

@@ -289,6 +289,7 @@ RunOutcome print_chosen(entry::Session& s, const RunServices& services) {
       return;
     run.IMPRESSAO(p);
     const RunOutcome one = run.finish(p.cpf);
+    s.messages.MENS(0, "");
     total.printed += one.printed;
     total.abandoned = total.abandoned || one.abandoned;
     total.handed_off = total.handed_off || one.handed_off;

@@ -44,7 +44,7 @@ bool print_taxpayer(print::Page& page, const print::DeclarationPrint& d, const R
   s.PRIF = range.PRIF;
   for (int copy = 0; copy < std::max(c.NRO_VIAS, 1); ++copy)
     for (int n = range.PRIF; n <= range.ULTF; ++n) {
-      if (const std::string_view line = print::report_status(n); status && !line.empty())
+      if (const std::string_view line = print::report_status(n, s); status && !line.empty())
         status(line);
       print::FOLHA(n, page, d, s, c.QUEMOD);
       if (PAREIMP()) return false;

@@ -61,14 +61,16 @@ TEST(Folha, TheHeaderNamesTheTaxpayerAndTheDeclarationsKind) {
 
 TEST(Folha, ReportsNotAvailablePrintNothingAndSaySo) {
   const DeclarationPrint d = kx::testing::pages::declaration("11144477735");
+  PageSelection from_6;
+  from_6.PRIF = 6;
   for (int n = 1; n <= 17; ++n) {
     MemorySink sink;
     Device device(sink);
     Page page(device, nao_dos_style());
-    FOLHA(n, page, d, PageSelection{}, 1);
+    FOLHA(n, page, d, from_6, 1);
     const bool available = n <= 6 || n == 17;
     if (!available) EXPECT_EQ(sink.bytes, "") << n;
-    const std::string status = cp850::to_utf8(report_status(n));
+    const std::string status = cp850::to_utf8(report_status(n, from_6));
     EXPECT_EQ(status, n == 5     ? "Imprimindo a malha fina."
                       : n == 6   ? "Imprimindo o demostrativo do ganho de Capital."
                       : available ? ""

@@ -306,7 +306,7 @@ TEST(GainStatement, LongStatementsBreakUnderTheHeader) {
 }
 
 // Print item 6: every sale of kinds 1 to 3 in number order, each from a new sheet; FOLHA 6 as a
-// declaration's page prints nothing.
+// declaration's page prints nothing and tells nothing.
 TEST(GainStatement, Item6PrintsEverySaleInNumberOrder) {
   const DeclarationPrint d =
       taxpayer({sale(2, 2, {{"ESPC_BEM", t("BARCO")}, {"DATA_ALI", date(2014, 1, 5)},
@@ -333,6 +333,7 @@ TEST(GainStatement, Item6PrintsEverySaleInNumberOrder) {
   print::Page declaration_page(other, nao_dos_style());
   print::FOLHA(6, declaration_page, d, print::PageSelection{}, 1);
   EXPECT_EQ(none.bytes, "");
+  EXPECT_EQ(print::report_status(6, print::PageSelection{}), "") << "nor says it prints";
 }
 
 }  // namespace
