@@ -265,7 +265,9 @@ std::string Table::Impl::blank() const { return std::string(header.record_length
 const char* Table::Impl::mapped(uint32_t first, uint32_t n) {
   if (exclusive() || first < 1 || first + n - 1 > header.record_count) return nullptr;
   const int64_t at = header.record_offset(first);
-  return map.cover(fd(), at + int64_t{n} * header.record_length) ? map.data() + at : nullptr;
+  const int64_t end = at + int64_t{n} * header.record_length;
+  if (end > mapped_size && (mapped_size = data.size()) < end) return nullptr;
+  return map.cover(fd(), end) ? map.data() + at : nullptr;
 }
 
 void Table::Impl::read_records(uint32_t first, uint32_t n, char* out) {

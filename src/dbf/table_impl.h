@@ -26,8 +26,10 @@ struct Table::Impl {
   OpenOptions options;
   std::string path;
   os::File data;
-  // The data file's pages, read in place by shared and read-only opens (see read_records).
+  // The data file's pages, read in place by shared and read-only opens (see mapped), and the
+  // file's size as last seen: nothing past it is read in place.
   os::FileMap map;
+  int64_t mapped_size = 0;
   DbfHeader header;  // record_count: as last read (shared) or as owned (exclusive)
   std::unique_ptr<MemoFile> memo;
   std::vector<std::unique_ptr<KeyOrder>> orders;  // attached files first, then temporary ones
@@ -88,8 +90,9 @@ struct Table::Impl {
   DataSignature signature();
   std::string blank() const;
   // Records [first, first + n) in the file's mapping, or nullptr: shared and read-only opens
-  // read their counted records in place (no system call), since the file always holds them
-  // (the count never falls while any open has the table).
+  // read their counted records in place (no system call). A record past the size last seen
+  // is read in place only once the file is seen to hold it: a count that another program
+  // wrote ahead of its records is then reported as damage by pread, not met as a fault.
   const char* mapped(uint32_t first, uint32_t n);
   // Records [first, first + n) into `out`; the caller holds the update lock (shared opens).
   void read_records(uint32_t first, uint32_t n, char* out);
