@@ -100,7 +100,7 @@ BENCHMARK_CAPTURE(BM_Append, exclusive, dbf::OpenMode::exclusive)
     ->Iterations(3);
 BENCHMARK_CAPTURE(BM_Append, shared, dbf::OpenMode::shared)
     ->Arg(500)
-    ->Arg(20'000)
+    ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(2);
 
