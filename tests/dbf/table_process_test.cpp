@@ -204,8 +204,13 @@ class Walks : public TableTest {
     std::snprintf(b, sizeof b, "%08d", i);
     return b;
   }
-  std::vector<IndexSpec> specs() const { return {{"ID", path("W.CDX")}}; }
-  void create() const {
+  // W.DBF with its index on ID attached (the child processes pass a clock of their own).
+  Table open_w(OpenMode mode, Clock& c) const {
+    Table t = Table::open(path("W.DBF"), {mode}, c);
+    t.attach_indexes({{"ID", path("W.CDX")}});
+    return t;
+  }
+  void SetUp() override {
     Table::create(path("W.DBF"), testing::schema_of({"ID:C:8", "TEXTO:C:240"}));
   }
   static void put(Table& t, const std::string& id, char letter) {
@@ -257,11 +262,9 @@ class Walks : public TableTest {
 // them: the end of the table, go_top, seek and a record lock, in record and in index order.
 // Its pack waits until the reader has closed.
 TEST_F(Walks, EveryPositioningSeesTheRowsTheOtherProcessWrote) {
-  create();
   Child other([&](const Channel& ch) {
     SystemClock real(std::nullopt);
-    Table t = Table::open(path("W.DBF"), {OpenMode::shared}, real);
-    t.attach_indexes(specs());
+    Table t = open_w(OpenMode::shared, real);
     Model model;
     round(1, model, &t);
     ch.send('r');
@@ -274,8 +277,7 @@ TEST_F(Walks, EveryPositioningSeesTheRowsTheOtherProcessWrote) {
     // The reader's open keeps the table from being packed; once it has closed, the pack runs.
     ch.send(Table::try_open(path("W.DBF"), {OpenMode::exclusive}, real) ? 'x' : 'w');
     if (ch.receive(30000) != 'c') return 3;
-    Table e = Table::open(path("W.DBF"), {OpenMode::exclusive}, real);
-    e.attach_indexes(specs());
+    Table e = open_w(OpenMode::exclusive, real);
     e.pack();
     e.close();
     ch.send('k');
@@ -283,8 +285,7 @@ TEST_F(Walks, EveryPositioningSeesTheRowsTheOtherProcessWrote) {
   });
   const Channel ch = other.channel();
   ASSERT_EQ(ch.receive(), 'r');  // the index file is there: the reader walks it, not a copy
-  Table reader = open("W.DBF", OpenMode::read_only);
-  reader.attach_indexes(specs());
+  Table reader = open_w(OpenMode::read_only, clock);
   Model model;
   round(1, model, nullptr);
   // Each positioning in turn, with rows read ahead in its order before the other's round.
@@ -322,8 +323,7 @@ TEST_F(Walks, EveryPositioningSeesTheRowsTheOtherProcessWrote) {
     EXPECT_EQ(seen, Model(model.lower_bound(l.sees == Look::all ? "" : from), model.end()));
   }
   // A shared open sees the other's rewrite of the row it stands on when it locks it.
-  Table writer = open("W.DBF");
-  writer.attach_indexes(specs());
+  Table writer = open_w(OpenMode::shared, clock);
   ASSERT_TRUE(writer.seek(id_of(kAppends + 1)));
   writer.skip();  // reads ahead the rows after it
   ch.send(static_cast<char>(kRounds + 1));
@@ -343,8 +343,7 @@ TEST_F(Walks, EveryPositioningSeesTheRowsTheOtherProcessWrote) {
   ch.send('c');
   ASSERT_EQ(ch.receive(30000), 'k');
   EXPECT_EQ(other.wait(30000), 0);
-  Table packed = open("W.DBF", OpenMode::read_only);
-  packed.attach_indexes(specs());
+  Table packed = open_w(OpenMode::read_only, clock);
   EXPECT_EQ(packed.record_count(), model.size());
   EXPECT_EQ(rest(packed), model);
 }
@@ -353,11 +352,9 @@ TEST_F(Walks, EveryPositioningSeesTheRowsTheOtherProcessWrote) {
 // every record read is whole and holds its own row's text, the index order stays in order, and
 // no walk ends before a row an earlier walk saw.
 TEST_F(Walks, AReaderNeverSeesATornRecord) {
-  create();
   Child other([&](const Channel& ch) {
     SystemClock real(std::nullopt);
-    Table t = Table::open(path("W.DBF"), {OpenMode::shared}, real);
-    t.attach_indexes(specs());
+    Table t = open_w(OpenMode::shared, real);
     Model model;
     ch.send('r');
     for (int r = 1; ch.receive(0) != 's'; ++r) round(r, model, &t);
@@ -365,8 +362,7 @@ TEST_F(Walks, AReaderNeverSeesATornRecord) {
   });
   const Channel ch = other.channel();
   ASSERT_EQ(ch.receive(), 'r');  // the index file is there: the reader walks it, not a copy
-  Table reader = open("W.DBF", OpenMode::read_only);
-  reader.attach_indexes(specs());
+  Table reader = open_w(OpenMode::read_only, clock);
   std::string last_id;  // the greatest ID seen: appended rows have ever greater IDs
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (int walk = 0; last_id < id_of(3 * kAppends) && std::chrono::steady_clock::now() < give_up;
@@ -389,9 +385,7 @@ TEST_F(Walks, AReaderNeverSeesATornRecord) {
   ch.send('s');
   EXPECT_EQ(other.wait(30000), 0);
   EXPECT_GE(last_id, id_of(3 * kAppends)) << "the walks ended before the other process wrote";
-  Table t = open("W.DBF");
-  t.attach_indexes(specs());
-  EXPECT_TRUE(t.check().empty());
+  EXPECT_TRUE(open_w(OpenMode::shared, clock).check().empty());
 }
 
 }  // namespace
