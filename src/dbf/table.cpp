@@ -153,7 +153,7 @@ void Table::Impl::check_size() {
   if (size < end) {
     if (!options.repair) throw TableError(TableError::Kind::damaged, short_text());
     // The count falls only under an open alone on the table: every other open reads the
-    // records up to the count it has seen in place (read_records). The open-mode lock is
+    // records up to the count it has seen in place (mapped). The open-mode lock is
     // made exclusive for the test and shared again.
     if (need_lock) {
       if (!os::try_lock(fd(), kOpenMode, 1, os::LockKind::exclusive))

@@ -12,8 +12,6 @@ namespace kx::os {
 class FileMap {
  public:
   FileMap() = default;
-  FileMap(FileMap&& other) noexcept;
-  FileMap& operator=(FileMap&& other) noexcept;
   FileMap(const FileMap&) = delete;
   FileMap& operator=(const FileMap&) = delete;
   ~FileMap();
@@ -23,7 +21,6 @@ class FileMap {
   // cannot be mapped (a file system without mappings): the caller then reads with pread().
   bool cover(int fd, int64_t length);
   const char* data() const { return static_cast<const char*>(base_); }
-  void reset();
 
  private:
   void* base_ = nullptr;
