@@ -66,10 +66,10 @@ struct Table::Impl {
   std::vector<KeyOrder::Position> ahead_entries;
   std::size_t ahead_next = 0;                 // the first entry not yet served
   std::optional<KeyOrder::Position> ahead_end;  // the last entry read ahead
-  // Entries of an index order the next refill reads: few after a positioning (a seek is mostly
-  // followed by the handful of rows of one key), twice as many at each refill, up to 64.
-  static constexpr std::size_t kAheadFirstEntries = 4;
-  std::size_t ahead_run = kAheadFirstEntries;
+  // Records or entries the next refill reads: few after a positioning (a seek or a go_to is
+  // mostly followed by a handful of rows), twice as many at each refill, up to a block.
+  static constexpr std::size_t kAheadFirst = 4;
+  std::size_t ahead_run = kAheadFirst;
 
   bool exclusive() const { return options.mode == OpenMode::exclusive; }
   bool read_only() const { return options.mode == OpenMode::read_only; }

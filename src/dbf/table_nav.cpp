@@ -11,9 +11,10 @@ namespace {
 struct InconsistentOrder {};
 
 constexpr std::size_t kScanBlock = 256 * 1024;
-// What a forward skip reads ahead: a block of records, or entries of an index order.
-constexpr std::size_t kAheadBlock = 32 * 1024;
-constexpr std::size_t kAheadEntries = 64;
+// The most a forward skip reads ahead at once: a block of records, or entries of an index
+// order with their records. Fewer locks a walk means fewer waits behind other writers.
+constexpr std::size_t kAheadBlock = 256 * 1024;
+constexpr std::size_t kAheadEntries = 256;
 
 }  // namespace
 
@@ -82,18 +83,19 @@ void Table::Impl::end_read_ahead() {
   ahead_entries.clear();
   ahead_next = 0;
   ahead_end.reset();
-  ahead_run = kAheadFirstEntries;
+  ahead_run = kAheadFirst;
 }
 
 std::string_view Table::Impl::ahead_record(uint32_t r) {
   const std::size_t rl = header.record_length;
   if (ahead_first == 0 || r < ahead_first || r - ahead_first >= ahead_block.size() / rl) {
-    end_read_ahead();
+    ahead_first = 0;  // the next block replaces this one; the run keeps growing
     UpdateLock u(*this, os::LockKind::shared);
     const uint32_t last = count();
     if (r > last) return {};
-    const uint32_t per_block = static_cast<uint32_t>(std::max<std::size_t>(1, kAheadBlock / rl));
-    const uint32_t n = std::min(per_block, last - r + 1);
+    const std::size_t per_block = std::max<std::size_t>(1, kAheadBlock / rl);
+    const auto n = static_cast<uint32_t>(std::min<std::size_t>({ahead_run, per_block, last - r + 1}));
+    ahead_run = std::min(ahead_run * 2, per_block);
     ahead_block.resize(std::size_t{n} * rl);
     read_records(r, n, ahead_block.data());
     ahead_first = r;
