@@ -1,5 +1,5 @@
 // Full scan of a table of 1,000,000 records, and walks of it by skip in record and index order
-// (in record order also while another process appends), beside a plain read() of the same file.
+// (both also while another process appends), beside a plain read() of the same file.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
