@@ -98,8 +98,10 @@ BENCHMARK_CAPTURE(BM_Append, exclusive, dbf::OpenMode::exclusive)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(3);
+// 500 rows show what closing costs; 100,000 rows compare with the exclusive case row for row.
 BENCHMARK_CAPTURE(BM_Append, shared, dbf::OpenMode::shared)
     ->Arg(500)
+    ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(2);
 

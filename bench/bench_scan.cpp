@@ -1,5 +1,5 @@
 // Full scan of a table of 1,000,000 records, and walks of it by skip in record and index order
-// (in record order also while another process appends), beside a plain read() of the same file.
+// (both also while another process appends), beside a plain read() of the same file.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -87,7 +87,11 @@ void BM_SkipLoopWhileAppending(benchmark::State& state) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   const std::string path = folder + "/T.DBF";
-  fs::copy_file(people_table(kRecords), path);
+  // The copy keeps the modification time the index files' signature holds, so that neither
+  // process rebuilds them.
+  const std::string original = people_table(kRecords);
+  fs::copy_file(original, path);
+  fs::last_write_time(path, fs::last_write_time(original));
   std::vector<dbf::IndexSpec> indexes = people_indexes(kRecords);
   for (dbf::IndexSpec& index : indexes) {
     const std::string copy = folder + "/" + fs::path(index.file).filename().string();
@@ -95,14 +99,25 @@ void BM_SkipLoopWhileAppending(benchmark::State& state) {
     index.file = copy;
   }
   const auto size = static_cast<int64_t>(fs::file_size(path));
+  int ready[2];
+  if (::pipe(ready) != 0) return state.SkipWithError("pipe");
   const pid_t appender = ::fork();
   if (appender == 0) {
     dbf::Table t = dbf::Table::open(path, {dbf::OpenMode::shared}, system_clock());
     t.attach_indexes(indexes);
+    if (::write(ready[1], "r", 1) != 1) ::_exit(1);
     for (uint32_t i = kRecords;; ++i) {
       t.append(people_record(t, i));
       t.unlock_record(t.recno());
     }
+  }
+  ::close(ready[1]);
+  char r = 0;
+  const bool appending = ::read(ready[0], &r, 1) == 1;  // end of file when the appender died
+  ::close(ready[0]);
+  if (!appending) {
+    ::waitpid(appender, nullptr, 0);
+    return state.SkipWithError("the appender did not start");
   }
   dbf::Table t = dbf::Table::open(path, {dbf::OpenMode::read_only}, system_clock());
   t.attach_indexes(indexes);

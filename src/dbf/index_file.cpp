@@ -154,7 +154,7 @@ Page& IndexFile::Impl::allocate(uint8_t type, uint32_t level) {
   p.number = number;
   p.set_type(type);
   p.set_level(level);
-  p.dirty = true;
+  cache_.mark_dirty(p);
   return p;
 }
 
@@ -162,15 +162,13 @@ void IndexFile::Impl::release(Page& page) {
   std::fill(std::begin(page.bytes), std::end(page.bytes), 0);
   page.set_type(index::kFree);
   page.set_next(h_.free_head);
-  page.dirty = true;
+  cache_.mark_dirty(page);
   h_.free_head = page.number;
 }
 
 void IndexFile::Impl::flush_dirty() {
-  cache_.for_each([&](Page& p) {
-    if (!p.dirty) return;
+  cache_.for_each_dirty([&](Page& p) {
     file_.pwrite(p.bytes, index::kPageSize, int64_t{p.number} * index::kPageSize);
-    p.dirty = false;
   });
 }
 
@@ -387,7 +385,7 @@ void IndexFile::Impl::insert(std::string_view key, uint32_t recno) {
   std::memcpy(entry.data(), key.data(), key.size());
   index::put<uint32_t>(entry.data() + h_.key_width, recno);
   ++h_.entry_count;
-  leaf.dirty = true;
+  cache_.mark_dirty(leaf);
   if (count < capacity(0)) {
     std::memmove(leaf.entry(s.slot + 1, es), leaf.entry(s.slot, es), (count - s.slot) * es);
     std::memcpy(leaf.entry(s.slot, es), entry.data(), es);
@@ -411,7 +409,7 @@ void IndexFile::Impl::insert(std::string_view key, uint32_t recno) {
   if (leaf.next() != 0) {
     Page& after = load(leaf.next(), 0);
     after.set_prev(right.number);
-    after.dirty = true;
+    cache_.mark_dirty(after);
   }
   leaf.set_next(right.number);
   insert_into_parent(path, right.entry(0, es), right.number);
@@ -428,7 +426,7 @@ void IndexFile::Impl::insert_into_parent(std::vector<PathStep>& path, const uint
     const uint32_t level = h_.height - 1 - static_cast<uint32_t>(path.size());
     Page& p = load(step.page, level);
     const int es = entry_size(level), count = p.count(), pos = step.slot + 1;
-    p.dirty = true;
+    cache_.mark_dirty(p);
     if (count < capacity(level)) {
       std::memmove(p.entry(pos + 1, es), p.entry(pos, es), (count - pos) * es);
       std::memcpy(p.entry(pos, es), entry.data(), es);
@@ -471,18 +469,18 @@ bool IndexFile::Impl::erase(std::string_view key, uint32_t recno) {
   if (s.slot >= count || compare_entry(leaf, s.slot, key, recno) != 0) return false;
   std::memmove(leaf.entry(s.slot, es), leaf.entry(s.slot + 1, es), (count - s.slot - 1) * es);
   leaf.set_count(count - 1);
-  leaf.dirty = true;
+  cache_.mark_dirty(leaf);
   --h_.entry_count;
   if (count - 1 == 0 && !path.empty()) {
     if (leaf.prev() != 0) {
       Page& p = load(leaf.prev(), 0);
       p.set_next(leaf.next());
-      p.dirty = true;
+      cache_.mark_dirty(p);
     }
     if (leaf.next() != 0) {
       Page& n = load(leaf.next(), 0);
       n.set_prev(leaf.prev());
-      n.dirty = true;
+      cache_.mark_dirty(n);
     }
     release(leaf);
     remove_from_parent(path);
@@ -499,7 +497,7 @@ void IndexFile::Impl::remove_from_parent(std::vector<PathStep>& path) {
     const int es = entry_size(level), count = p.count();
     std::memmove(p.entry(step.slot, es), p.entry(step.slot + 1, es), (count - step.slot - 1) * es);
     p.set_count(count - 1);
-    p.dirty = true;
+    cache_.mark_dirty(p);
     if (count - 1 > 0) break;
     if (path.empty()) {  // the root lost its last child: the tree is empty
       std::fill(std::begin(p.bytes), std::end(p.bytes), 0);

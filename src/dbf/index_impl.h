@@ -2,6 +2,7 @@
 // index file code.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,17 +31,30 @@ class PageCache {
   std::size_t size() const { return size_; }
   void clear() {
     slots_.clear();
+    dirty_.clear();
     size_ = 0;
   }
-  // Every cached page, in page order.
+  // A page changed in memory, to be written by for_each_dirty.
+  void mark_dirty(index::Page& page) {
+    if (!page.dirty) dirty_.push_back(page.number);
+    page.dirty = true;
+  }
+  // Every page changed since the last call, in page order; each is clean afterwards. Only
+  // those are visited, however many pages are cached.
   template <class Fn>
-  void for_each(Fn fn) {
-    for (auto& slot : slots_)
-      if (slot) fn(*slot);
+  void for_each_dirty(Fn fn) {
+    std::sort(dirty_.begin(), dirty_.end());
+    for (uint32_t number : dirty_)
+      if (index::Page* p = find(number); p && p->dirty) {
+        fn(*p);
+        p->dirty = false;
+      }
+    dirty_.clear();
   }
 
  private:
   std::vector<std::unique_ptr<index::Page>> slots_;
+  std::vector<uint32_t> dirty_;  // numbers of the pages marked dirty
   std::size_t size_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "dbf/table_impl.h"
 #include "os/error.h"
@@ -151,6 +152,14 @@ void Table::Impl::check_size() {
   const int64_t end = header.data_end();
   if (size < end) {
     if (!options.repair) throw TableError(TableError::Kind::damaged, short_text());
+    // The count falls only under an open alone on the table: every other open reads the
+    // records up to the count it has seen in place (mapped). The open-mode lock is
+    // made exclusive for the test and shared again.
+    if (need_lock) {
+      if (!os::try_lock(fd(), kOpenMode, 1, os::LockKind::exclusive))
+        throw TableError(TableError::Kind::damaged, short_text() + "; other opens keep it");
+      os::try_lock(fd(), kOpenMode, 1, os::LockKind::shared);
+    }
     const auto complete = static_cast<uint32_t>(
         std::max<int64_t>(0, size - header.header_length) / header.record_length);
     const uint32_t counted = header.record_count;
@@ -253,11 +262,29 @@ DataSignature Table::Impl::signature() {
 
 std::string Table::Impl::blank() const { return std::string(header.record_length, ' '); }
 
+const char* Table::Impl::mapped(uint32_t first, uint32_t n) {
+  if (exclusive() || first < 1 || first + n - 1 > header.record_count) return nullptr;
+  const int64_t at = header.record_offset(first);
+  const int64_t end = at + int64_t{n} * header.record_length;
+  if (end > mapped_size && (mapped_size = data.size()) < end) return nullptr;
+  return map.cover(fd(), end) ? map.data() + at : nullptr;
+}
+
+void Table::Impl::read_records(uint32_t first, uint32_t n, char* out) {
+  const std::size_t length = std::size_t{n} * header.record_length;
+  if (const char* in_place = mapped(first, n)) {
+    std::memcpy(out, in_place, length);
+    return;
+  }
+  const int64_t at = header.record_offset(first);
+  if (data.pread(out, length, at) != length)
+    throw TableError(TableError::Kind::damaged,
+                     path + ": records from " + std::to_string(first) + " are cut short");
+}
+
 std::string Table::Impl::read_record(uint32_t r) {
   std::string bytes(header.record_length, '\0');
-  if (data.pread(bytes.data(), bytes.size(), header.record_offset(r)) != bytes.size())
-    throw TableError(TableError::Kind::damaged,
-                     path + ": record " + std::to_string(r) + " is cut short");
+  read_records(r, 1, bytes.data());
   return bytes;
 }
 

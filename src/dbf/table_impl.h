@@ -14,6 +14,7 @@
 #include "dbf/memo_file.h"
 #include "dbf/table.h"
 #include "os/file.h"
+#include "os/file_map.h"
 #include "os/lock.h"
 
 namespace kx::dbf {
@@ -25,6 +26,10 @@ struct Table::Impl {
   OpenOptions options;
   std::string path;
   os::File data;
+  // The data file's pages, read in place by shared and read-only opens (see mapped), and the
+  // file's size as last seen: nothing past it is read in place.
+  os::FileMap map;
+  int64_t mapped_size = 0;
   DbfHeader header;  // record_count: as last read (shared) or as owned (exclusive)
   std::unique_ptr<MemoFile> memo;
   std::vector<std::unique_ptr<KeyOrder>> orders;  // attached files first, then temporary ones
@@ -54,20 +59,17 @@ struct Table::Impl {
   bool unsynced = false;
 
   // What a forward skip read ahead (see Table::skip): records [ahead_first, ahead_first + n) of
-  // one block in record order, or the next entries of the active order with their records.
+  // one block in record order, or the next entries of the active order, entry i with its
+  // record at i × record length of the block.
   uint32_t ahead_first = 0;
   std::string ahead_block;
-  struct AheadEntry {
-    KeyOrder::Position at;
-    std::string bytes;
-  };
-  std::vector<AheadEntry> ahead_entries;
+  std::vector<KeyOrder::Position> ahead_entries;
   std::size_t ahead_next = 0;                 // the first entry not yet served
   std::optional<KeyOrder::Position> ahead_end;  // the last entry read ahead
-  // Entries of an index order the next refill reads: few after a positioning (a seek is mostly
-  // followed by the handful of rows of one key), twice as many at each refill, up to 64.
-  static constexpr std::size_t kAheadFirstEntries = 4;
-  std::size_t ahead_run = kAheadFirstEntries;
+  // Records or entries the next refill reads: few after a positioning (a seek or a go_to is
+  // mostly followed by a handful of rows), twice as many at each refill, up to a block.
+  static constexpr std::size_t kAheadFirst = 4;
+  std::size_t ahead_run = kAheadFirst;
 
   bool exclusive() const { return options.mode == OpenMode::exclusive; }
   bool read_only() const { return options.mode == OpenMode::read_only; }
@@ -87,7 +89,14 @@ struct Table::Impl {
   uint32_t count();  // the header's count, read again unless exclusive
   DataSignature signature();
   std::string blank() const;
-  std::string read_record(uint32_t r);  // caller holds the update lock (shared opens)
+  // Records [first, first + n) in the file's mapping, or nullptr: shared and read-only opens
+  // read their counted records in place (no system call). A record past the size last seen
+  // is read in place only once the file is seen to hold it: a count that another program
+  // wrote ahead of its records is then reported as damage by pread, not met as a fault.
+  const char* mapped(uint32_t first, uint32_t n);
+  // Records [first, first + n) into `out`; the caller holds the update lock (shared opens).
+  void read_records(uint32_t first, uint32_t n, char* out);
+  std::string read_record(uint32_t r);
   void write_date_and_count(uint32_t n);
   void require_writable(const char* what) const;
   void require_locked() const;
@@ -95,7 +104,7 @@ struct Table::Impl {
 
   // ---- table_nav.cpp ----
   bool visible(std::string_view bytes) const;
-  void load(uint32_t r, std::string bytes);
+  void load(uint32_t r, std::string_view bytes);
   void set_eof();
   KeyOrder& order() { return *orders[active - 1]; }
   // Runs an index walk under the update lock; an order found inconsistent is rebuilt and the
@@ -113,8 +122,8 @@ struct Table::Impl {
   // there; empty past the count.
   std::string_view ahead_record(uint32_t r);
   // The next entry of the active order after ipos with its record, from the entries read
-  // ahead (read when there are none left); false at the end of the order.
-  bool ahead_entry(AheadEntry& out);
+  // ahead (read when there are none left); nullptr at the end of the order.
+  const KeyOrder::Position* ahead_entry(std::string_view& bytes);
 
   // ---- table_write.cpp ----
   void commit();

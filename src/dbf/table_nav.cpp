@@ -11,9 +11,10 @@ namespace {
 struct InconsistentOrder {};
 
 constexpr std::size_t kScanBlock = 256 * 1024;
-// What a forward skip reads ahead: a block of records, or entries of an index order.
-constexpr std::size_t kAheadBlock = 32 * 1024;
-constexpr std::size_t kAheadEntries = 64;
+// The most a forward skip reads ahead at once: a block of records, or entries of an index
+// order with their records. Fewer locks a walk means fewer waits behind other writers.
+constexpr std::size_t kAheadBlock = 256 * 1024;
+constexpr std::size_t kAheadEntries = 256;
 
 }  // namespace
 
@@ -22,9 +23,10 @@ bool Table::Impl::visible(std::string_view bytes) const {
   return !filter || filter(RecordView(header.schema, bytes));
 }
 
-void Table::Impl::load(uint32_t r, std::string bytes) {
+void Table::Impl::load(uint32_t r, std::string_view bytes) {
   recno = r;
-  buf = original = std::move(bytes);
+  buf.assign(bytes);
+  original.assign(bytes);
   at_eof = false;
 }
 
@@ -65,7 +67,7 @@ bool Table::Impl::settle(std::optional<KeyOrder::Position> p, bool forward) {
       if (o.expr().compare(o.key_of(RecordView(header.schema, bytes)), p->key) != 0)
         throw InconsistentOrder{};
       if (visible(bytes)) {
-        load(p->recno, std::move(bytes));
+        load(p->recno, bytes);
         ipos = p;
         return true;
       }
@@ -81,34 +83,34 @@ void Table::Impl::end_read_ahead() {
   ahead_entries.clear();
   ahead_next = 0;
   ahead_end.reset();
-  ahead_run = kAheadFirstEntries;
+  ahead_run = kAheadFirst;
 }
 
 std::string_view Table::Impl::ahead_record(uint32_t r) {
   const std::size_t rl = header.record_length;
   if (ahead_first == 0 || r < ahead_first || r - ahead_first >= ahead_block.size() / rl) {
-    end_read_ahead();
+    ahead_first = 0;  // the next block replaces this one; the run keeps growing
     UpdateLock u(*this, os::LockKind::shared);
     const uint32_t last = count();
     if (r > last) return {};
-    const uint32_t per_block = static_cast<uint32_t>(std::max<std::size_t>(1, kAheadBlock / rl));
-    const uint32_t n = std::min(per_block, last - r + 1);
+    const std::size_t per_block = std::max<std::size_t>(1, kAheadBlock / rl);
+    const auto n = static_cast<uint32_t>(std::min<std::size_t>({ahead_run, per_block, last - r + 1}));
+    ahead_run = std::min(ahead_run * 2, per_block);
     ahead_block.resize(std::size_t{n} * rl);
-    if (data.pread(ahead_block.data(), ahead_block.size(), header.record_offset(r)) !=
-        ahead_block.size())
-      throw TableError(TableError::Kind::damaged,
-                       path + ": records from " + std::to_string(r) + " are cut short");
+    read_records(r, n, ahead_block.data());
     ahead_first = r;
   }
   return std::string_view(ahead_block).substr((r - ahead_first) * rl, rl);
 }
 
-bool Table::Impl::ahead_entry(AheadEntry& out) {
+const KeyOrder::Position* Table::Impl::ahead_entry(std::string_view& bytes) {
+  const std::size_t rl = header.record_length;
   if (ahead_next >= ahead_entries.size()) {
     ahead_entries.clear();
     ahead_next = 0;
     walk([&] {
       ahead_entries.clear();
+      ahead_block.clear();
       KeyOrder& o = order();
       if (!ipos) ipos = KeyOrder::Position{o.key_of(RecordView(header.schema, buf)), recno};
       // Entries past the count (appends not yet counted) are passed over, as settle() does.
@@ -117,21 +119,29 @@ bool Table::Impl::ahead_entry(AheadEntry& out) {
             o.next_run(ahead_end ? *ahead_end : *ipos, ahead_run);
         if (run.empty()) break;
         ahead_run = std::min(ahead_run * 2, kAheadEntries);
-        for (KeyOrder::Position& p : run) {
-          if (p.recno >= 1 && (p.recno <= header.record_count || p.recno <= count())) {
-            std::string bytes = read_record(p.recno);
-            if (o.expr().compare(o.key_of(RecordView(header.schema, bytes)), p.key) != 0)
-              throw InconsistentOrder{};
-            ahead_entries.push_back({p, std::move(bytes)});
+        ahead_end = run.back();
+        ahead_block.resize(run.size() * rl);
+        // The records of a run lie anywhere in the file: ask for all of them at once, so that
+        // the memory fetches overlap instead of following one another.
+        for (const KeyOrder::Position& p : run)
+          if (const char* in_place = mapped(p.recno, 1)) {
+            __builtin_prefetch(in_place);
+            __builtin_prefetch(in_place + rl - 1);
           }
+        for (KeyOrder::Position& p : run) {
+          if (p.recno < 1 || (p.recno > header.record_count && p.recno > count())) continue;
+          char* at = ahead_block.data() + ahead_entries.size() * rl;
+          read_records(p.recno, 1, at);
+          if (o.expr().compare(o.key_of(RecordView(header.schema, {at, rl})), p.key) != 0)
+            throw InconsistentOrder{};
+          ahead_entries.push_back(std::move(p));
         }
-        ahead_end = std::move(run.back());
       }
     });
-    if (ahead_entries.empty()) return false;
+    if (ahead_entries.empty()) return nullptr;
   }
-  out = std::move(ahead_entries[ahead_next++]);
-  return true;
+  bytes = std::string_view(ahead_block).substr(ahead_next * rl, rl);
+  return &ahead_entries[ahead_next++];
 }
 
 void Table::go_top() {
@@ -144,7 +154,7 @@ void Table::go_top() {
     const uint32_t n = t.count();
     for (uint32_t r = 1; r <= n; ++r) {
       std::string bytes = t.read_record(r);
-      if (t.visible(bytes)) return t.load(r, std::move(bytes));
+      if (t.visible(bytes)) return t.load(r, bytes);
     }
     return t.set_eof();
   }
@@ -162,7 +172,7 @@ void Table::go_bottom() {
     UpdateLock u(t, os::LockKind::shared);
     for (uint32_t r = t.count(); r >= 1; --r) {
       std::string bytes = t.read_record(r);
-      if (t.visible(bytes)) return t.load(r, std::move(bytes));
+      if (t.visible(bytes)) return t.load(r, bytes);
     }
     return t.set_eof();
   }
@@ -198,16 +208,17 @@ void Table::skip(int64_t n) {
         const std::string_view bytes = t.ahead_record(r);
         if (bytes.empty()) break;
         if (t.visible(bytes)) {
-          t.load(r, std::string(bytes));
+          t.load(r, bytes);
           moved = true;
           break;
         }
       }
     } else if (forward) {
-      for (Impl::AheadEntry e; t.ahead_entry(e);) {
-        if (!t.visible(e.bytes)) continue;
-        t.load(e.at.recno, std::move(e.bytes));
-        t.ipos = std::move(e.at);
+      std::string_view bytes;
+      while (const KeyOrder::Position* at = t.ahead_entry(bytes)) {
+        if (!t.visible(bytes)) continue;
+        t.load(at->recno, bytes);
+        t.ipos = *at;
         moved = true;
         break;
       }
@@ -218,7 +229,7 @@ void Table::skip(int64_t n) {
            r = forward ? r + 1 : r - 1) {
         std::string bytes = t.read_record(r);
         if (t.visible(bytes)) {
-          t.load(r, std::move(bytes));
+          t.load(r, bytes);
           moved = true;
           break;
         }

@@ -9,6 +9,7 @@ namespace kx::dbf {
 namespace {
 
 using os::lock_offset::kAppend;
+using os::lock_offset::kUpdate;
 
 std::string memo_reference(const Field& f, uint32_t block) {
   if (f.width == 4) {
@@ -148,15 +149,22 @@ void Table::Impl::commit() {
 // Waits for the append lock together with the locks of the records it will add (a file lock of
 // another open refuses them), then writes the records and the end mark in one write, the count
 // once, and the index entries in one change of each index file. The last record is current.
+// When nobody else is reading or writing, one call takes the append and the update lock (the
+// bytes are neighbours, append first) and one call lets both go.
 uint32_t Table::Impl::append_shared(std::vector<std::string> records, const LockWait& wait) {
+  static_assert(kUpdate == kAppend + 1);
   const int64_t start = clock->monotonic_ms();
   const auto k = static_cast<uint32_t>(records.size());
   uint32_t n = 0;
+  int64_t held = 0;  // lock bytes held from kAppend on: 1 (append) or 2 (append and update)
   for (;;) {
-    if (os::try_lock(fd(), kAppend, 1, os::LockKind::exclusive)) {
+    held = os::try_lock(fd(), kAppend, 2, os::LockKind::exclusive)   ? 2
+           : os::try_lock(fd(), kAppend, 1, os::LockKind::exclusive) ? 1
+                                                                      : 0;
+    if (held > 0) {
       n = count();
       if (os::try_lock(fd(), os::lock_offset::record(n + 1), k, os::LockKind::exclusive)) break;
-      os::unlock(fd(), kAppend, 1);
+      os::unlock(fd(), kAppend, held);
     }
     const int64_t waited = clock->monotonic_ms() - start;
     if (wait.timeout_ms < 0 || (wait.timeout_ms > 0 && waited >= wait.timeout_ms)) return 0;
@@ -165,9 +173,14 @@ uint32_t Table::Impl::append_shared(std::vector<std::string> records, const Lock
                                         : wait.retry_ms);
   }
   struct Release {
-    int fd;
-    ~Release() { os::unlock(fd, kAppend, 1); }
-  } release{fd()};
+    Table::Impl& t;
+    int64_t held;
+    ~Release() {
+      if (held == 2) --t.update_depth;
+      os::unlock(t.fd(), kAppend, held);
+    }
+  } release{*this, held};
+  if (held == 2) ++update_depth;  // an UpdateLock inside finds it held
   for (uint32_t i = 1; i <= k; ++i) record_locks.insert(n + i);
   end_read_ahead();
   std::string bytes;

@@ -18,10 +18,17 @@ File File::open(const std::string& path, Mode mode) {
     case Mode::read_write: flags |= O_RDWR; break;
     case Mode::create_new: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
+  // Reads leave the access time alone: otherwise, on a file another process keeps writing,
+  // nearly every read changes the file's inode too. Only the file's owner may ask for it.
   int fd;
-  do {
-    fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  int no_atime = O_NOATIME;
+  for (;;) {
+    fd = ::open(path.c_str(), flags | no_atime, 0666);
+    if (fd >= 0) break;
+    if (errno == EINTR) continue;
+    if (errno != EPERM || no_atime == 0) break;
+    no_atime = 0;  // a file of another owner
+  }
   if (fd < 0) throw Error(mode == Mode::create_new ? "create" : "open", path, errno);
   return File(fd, path);
 }

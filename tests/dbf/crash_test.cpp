@@ -63,6 +63,14 @@ TEST_F(Crash, ACountBeyondTheFileIsReportedAndRepairedOnlyWhenAsked) {
     }
   }
   EXPECT_THROW(Table::open(path("P.DBF"), {OpenMode::read_only, true}, clock), TableError);
+  set_count(2);
+  Table before = open("P.DBF");  // opened while the file was whole, its records read in place
+  set_count(5);
+  // The count falls only under an open alone on the table.
+  EXPECT_THROW(Table::open(path("P.DBF"), {OpenMode::shared, true}, clock), TableError);
+  // An open that meets the count it cannot read reports the damage (and does not die of it).
+  EXPECT_THROW(names(before), TableError);
+  before.close();
   Table t = Table::open(path("P.DBF"), {OpenMode::shared, true}, clock);
   ASSERT_EQ(t.repairs().size(), 1u);
   EXPECT_EQ(t.record_count(), 2u);

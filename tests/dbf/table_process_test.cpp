@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
+#include <stdexcept>
 
 #include "../os/child.h"
 #include "table_fixture.h"
@@ -185,6 +189,203 @@ TEST_F(ReadAhead, PositioningsSeeTheOtherProcessWrites) {
     for (const std::string& name : c.unseen)
       EXPECT_EQ(std::find(looked.begin(), looked.end(), name), looked.end()) << name;
   }
+}
+
+
+// Rows of 250 bytes (ID C 8, TEXTO C 240: one letter 240 times), so that a torn record shows and
+// a few thousand rows carry the file past the part of it a reader has mapped.
+class Walks : public TableTest {
+ protected:
+  using Model = std::map<std::string, char>;  // the live rows: ID -> letter
+  static constexpr int kRounds = 11, kAppends = 600;
+
+  static std::string id_of(int i) {
+    char b[9];
+    std::snprintf(b, sizeof b, "%08d", i);
+    return b;
+  }
+  // W.DBF with its index on ID attached (the child processes pass a clock of their own).
+  Table open_w(OpenMode mode, Clock& c) const {
+    Table t = Table::open(path("W.DBF"), {mode}, c);
+    t.attach_indexes({{"ID", path("W.CDX")}});
+    return t;
+  }
+  void SetUp() override {
+    Table::create(path("W.DBF"), testing::schema_of({"ID:C:8", "TEXTO:C:240"}));
+  }
+  static void put(Table& t, const std::string& id, char letter) {
+    t.set_text("ID", id);
+    t.set_text("TEXTO", std::string(240, letter));
+  }
+  // Round r of the other process, applied to the table (shared open) or to the model alike:
+  // rows appended, one row rewritten, one deleted.
+  static void round(int r, Model& model, Table* t) {
+    for (int i = 0; i < kAppends; ++i) {
+      const int n = (r - 1) * kAppends + i + 1;
+      model[id_of(n)] = static_cast<char>('A' + n % 26);
+      if (!t) continue;
+      std::string row = t->blank_record();  // written whole: no blank row is ever seen
+      put_text(row, *t->schema().find("ID"), id_of(n));
+      put_text(row, *t->schema().find("TEXTO"), std::string(240, model[id_of(n)]));
+      t->append(row);
+      t->unlock_all();
+    }
+    const std::string changed = id_of(r * 37), gone = id_of(r * 53);
+    model[changed] = static_cast<char>('a' + r);
+    model.erase(gone);
+    if (!t) return;
+    t->set_order(1);
+    for (const auto& [id, del] : {std::pair{changed, false}, std::pair{gone, true}}) {
+      if (!t->seek(id) || !t->lock_record(t->recno(), {})) throw std::runtime_error("no " + id);
+      if (del)
+        t->delete_record();
+      else
+        put(*t, id, model[id]);
+      t->unlock_all();
+    }
+  }
+  // Every visible row from where the table is to its end, checked whole: a torn or shifted
+  // record fails.
+  static Model rest(Table& t) {
+    Model seen;
+    for (; !t.eof(); t.skip()) {
+      const std::string id = t.get_text("ID"), text = t.get_text("TEXTO");
+      EXPECT_EQ(text, std::string(240, text[0])) << "record " << t.recno() << " torn";
+      seen[id] = text[0];
+    }
+    return seen;
+  }
+};
+
+// The other process appends, rewrites and deletes between the reader's positionings, and the
+// rows read ahead before each round never hide its rows from the positionings that must see
+// them: the end of the table, go_top, seek and a record lock, in record and in index order.
+// Its pack waits until the reader has closed.
+TEST_F(Walks, EveryPositioningSeesTheRowsTheOtherProcessWrote) {
+  Child other([&](const Channel& ch) {
+    SystemClock real(std::nullopt);
+    Table t = open_w(OpenMode::shared, real);
+    Model model;
+    round(1, model, &t);
+    ch.send('r');
+    for (char c; (c = ch.receive(30000)) != 'p';) {
+      if (c == 0) return 2;
+      round(c, model, &t);
+      ch.send('k');
+    }
+    t.close();
+    // The reader's open keeps the table from being packed; once it has closed, the pack runs.
+    ch.send(Table::try_open(path("W.DBF"), {OpenMode::exclusive}, real) ? 'x' : 'w');
+    if (ch.receive(30000) != 'c') return 3;
+    Table e = open_w(OpenMode::exclusive, real);
+    e.pack();
+    e.close();
+    ch.send('k');
+    return 0;
+  });
+  const Channel ch = other.channel();
+  ASSERT_EQ(ch.receive(), 'r');  // the index file is there: the reader walks it, not a copy
+  Table reader = open_w(OpenMode::read_only, clock);
+  Model model;
+  round(1, model, nullptr);
+  // Each positioning in turn, with rows read ahead in its order before the other's round.
+  struct Look {
+    const char* what;
+    int order;
+    enum { appended, all, from_here } sees;  // at least the rows appended; the rows as they
+                                             // are now, all or from the row it stood on
+    std::function<Model(Table&)> look;
+  };
+  const std::vector<Look> looks = {
+      {"the end of the table", 0, Look::appended, [](Table& t) { return rest(t); }},
+      {"go_top", 0, Look::all, [](Table& t) { return t.go_top(), rest(t); }},
+      {"the end of the order", 1, Look::appended, [](Table& t) { return rest(t); }},
+      {"go_top in index order", 1, Look::all, [](Table& t) { return t.go_top(), rest(t); }},
+      {"seek", 1, Look::from_here,
+       [](Table& t) {
+         t.seek(t.get_text("ID"));
+         return rest(t);
+       }},
+  };
+  for (int r = 2; r <= kRounds; ++r) {
+    const Look& l = looks[r % looks.size()];
+    SCOPED_TRACE("round " + std::to_string(r) + ", " + l.what);
+    reader.set_order(l.order);
+    reader.go_top();
+    reader.skip();  // reads ahead
+    const std::string from = reader.get_text("ID");
+    round(r, model, nullptr);
+    ch.send(static_cast<char>(r));
+    ASSERT_EQ(ch.receive(30000), 'k');
+    const Model seen = l.look(reader);
+    EXPECT_EQ(seen.count(id_of(r * kAppends)), 1u) << "the last row appended";
+    if (l.sees == Look::appended) continue;
+    EXPECT_EQ(seen, Model(model.lower_bound(l.sees == Look::all ? "" : from), model.end()));
+  }
+  // A shared open sees the other's rewrite of the row it stands on when it locks it.
+  Table writer = open_w(OpenMode::shared, clock);
+  ASSERT_TRUE(writer.seek(id_of(kAppends + 1)));
+  writer.skip();  // reads ahead the rows after it
+  ch.send(static_cast<char>(kRounds + 1));
+  round(kRounds + 1, model, nullptr);
+  ASSERT_EQ(ch.receive(30000), 'k');
+  writer.go_to(writer.recno());
+  ASSERT_TRUE(writer.seek(id_of((kRounds + 1) * 37)));
+  writer.skip(-1);
+  writer.skip();
+  EXPECT_TRUE(writer.lock_record(writer.recno(), {}));
+  EXPECT_EQ(writer.get_text("TEXTO")[0], model[id_of((kRounds + 1) * 37)]);
+  writer.close();
+
+  ch.send('p');
+  EXPECT_EQ(ch.receive(30000), 'w');
+  reader.close();
+  ch.send('c');
+  ASSERT_EQ(ch.receive(30000), 'k');
+  EXPECT_EQ(other.wait(30000), 0);
+  Table packed = open_w(OpenMode::read_only, clock);
+  EXPECT_EQ(packed.record_count(), model.size());
+  EXPECT_EQ(rest(packed), model);
+}
+
+// Walks in both orders while the other process appends, rewrites and deletes as fast as it can:
+// every record read is whole and holds its own row's text, the index order stays in order, and
+// no walk ends before a row an earlier walk saw.
+TEST_F(Walks, AReaderNeverSeesATornRecord) {
+  Child other([&](const Channel& ch) {
+    SystemClock real(std::nullopt);
+    Table t = open_w(OpenMode::shared, real);
+    Model model;
+    ch.send('r');
+    for (int r = 1; ch.receive(0) != 's'; ++r) round(r, model, &t);
+    return 0;
+  });
+  const Channel ch = other.channel();
+  ASSERT_EQ(ch.receive(), 'r');  // the index file is there: the reader walks it, not a copy
+  Table reader = open_w(OpenMode::read_only, clock);
+  std::string last_id;  // the greatest ID seen: appended rows have ever greater IDs
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int walk = 0; last_id < id_of(3 * kAppends) && std::chrono::steady_clock::now() < give_up;
+       ++walk) {
+    reader.set_order(walk % 2);
+    std::string previous, greatest;
+    for (reader.go_top(); !reader.eof(); reader.skip()) {
+      const std::string id = reader.get_text("ID"), text = reader.get_text("TEXTO");
+      ASSERT_EQ(text, std::string(240, text[0])) << "record " << reader.recno() << " torn";
+      const int n = std::stoi(id);
+      ASSERT_TRUE(text[0] == 'A' + n % 26 || std::islower(static_cast<unsigned char>(text[0])))
+          << "record " << reader.recno() << " holds " << text[0] << " for " << id;
+      if (walk % 2 == 1) ASSERT_LT(previous, id) << "index order broken";
+      previous = id;
+      greatest = std::max(greatest, id);
+    }
+    EXPECT_GE(greatest, last_id) << "walk " << walk << " ended before rows seen earlier";
+    last_id = std::max(last_id, greatest);
+  }
+  ch.send('s');
+  EXPECT_EQ(other.wait(30000), 0);
+  EXPECT_GE(last_id, id_of(3 * kAppends)) << "the walks ended before the other process wrote";
+  EXPECT_TRUE(open_w(OpenMode::shared, clock).check().empty());
 }
 
 }  // namespace
