@@ -66,10 +66,11 @@ std::optional<std::string> carne_leao_person(entry::Session& s, const darf::Sour
       if (text::trim(d.CPFDEPEN) == cpf) return true;
     return false;
   };
-  ui::Value typed = std::string();
+  ui::Value typed = std::string(11, ' ');
   ui::MensArgs args;
   args.var = &typed;
   args.picture = "@r 999.999.999-99";
+  args.col = 'C';
   args.valid = [&](const ui::Value& v) {
     if (known(ui::TIRA_PONTO(std::get<std::string>(v)))) return true;
     s.messages.BEEP_ERRO();
