@@ -25,6 +25,7 @@
 #include "ui/picture.h"
 #include "ui/keys.h"
 #include "printing/darf_dialog.h"
+#include "printing/gain_choice.h"
 #include "printing/item_questions.h"
 #include "print/darf_slip.h"
 
@@ -267,16 +268,20 @@ void Run::IMPRESSAO(const Taxpayer& p) {
     CAN_IMP_ = true;
     return;
   }
-  if (!page_ && !PREP_IMP()) {
-    failed_ = true;
-    return;
-  }
   const ReportStatus status = [this](std::string_view line) { s_.messages.MENS(0, line); };
-  if (services_.print_taxpayer(*page_, *d, answers_.choices, [this] { return PAREIMP(s_); },
-                               status))
-    ++printed_;
-  else
+  const auto pages = [&](const print::DeclarationPrint& chosen) {
+    if (!page_ && !PREP_IMP()) {
+      failed_ = true;
+      return false;
+    }
+    if (services_.print_taxpayer(*page_, chosen, answers_.choices, [this] { return PAREIMP(s_); },
+                                 status))
+      return true;
     CAN_IMP_ = true;
+    return false;
+  };
+  // Item 6 for one taxpayer: the statements the operator chooses.
+  if (item == 6 && answers_.choices.QUECON == 1 ? IMPGANHO(s_, *d, pages) : pages(*d)) ++printed_;
 }
 
 RunOutcome Run::finish(const std::string& copy_cpf) {
