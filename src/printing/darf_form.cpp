@@ -79,6 +79,9 @@ class DarfForm {
   darf::Kind kind() const { return request_.choice.kind; }
   bool numbered() const { return kind() != darf::Kind::late_filing && kind() != darf::Kind::free; }
   bool free() const { return kind() == darf::Kind::free; }
+  // A free slip and the late-filing fine may have nothing to pay until the operator types their
+  // values or payment date.
+  bool payable_after_edits() const { return free() || kind() == darf::Kind::late_filing; }
   int highest() const { return kind() == darf::Kind::quota ? 9 : 12; }
 
   void draw_labels();
@@ -104,6 +107,7 @@ class DarfForm {
       fine_ = Decimal(), interest_rate_ = Decimal(), interest_ = Decimal(), total_ = Decimal();
   std::array<ui::Value, 5> lines_;
   bool rate_typed_ = false;
+  int typed_ = 1;  // the first quota or month typed; the dialog shows the first payable one
 };
 
 void DarfForm::draw_labels() {
@@ -262,14 +266,15 @@ std::optional<DarfRequest> DarfForm::run() {
     if (!numbered()) first_ = last_ = Decimal(1);
     // A range starts at its first quota or month with something to pay.
     darf::Outcome outcome;
-    const int typed = whole(first_), last = whole(last_);
-    for (int n = typed; n <= last; ++n) {
+    typed_ = whole(first_);
+    const int last = whole(last_);
+    for (int n = typed_; n <= last; ++n) {
       first_ = Decimal(n);
       outcome = compute();
-      if (outcome.status != darf::Outcome::Status::nothing_to_pay || free()) break;
+      if (outcome.status != darf::Outcome::Status::nothing_to_pay || payable_after_edits()) break;
     }
-    if (outcome.status == darf::Outcome::Status::nothing_to_pay && !free()) {
-      first_ = Decimal(typed);
+    if (outcome.status == darf::Outcome::Status::nothing_to_pay && !payable_after_edits()) {
+      first_ = Decimal(typed_);
       s_.messages.tell({outcome.message});
       if (!numbered()) return std::nullopt;
       continue;
@@ -293,7 +298,11 @@ std::optional<DarfRequest> DarfForm::run() {
     const std::string answer =
         std::get<std::string>(s_.messages.AVISOSN({std::string("Confirma a alteração ?"_cp)}, 3));
     if (answer == "N") continue;
-    if (answer == "S") out = request_;
+    if (answer == "S") {
+      out = request_;
+      out->shown = out->choice.number;
+      out->choice.number = typed_;
+    }
     break;
   }
   --dialog_.reading;

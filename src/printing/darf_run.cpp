@@ -18,7 +18,7 @@ std::vector<darf::Slip> darf_slips(darf::Sources sources, const DarfRequest& req
   for (int n = first.number; n <= request.last; ++n) {
     darf::Choice c = first;
     c.number = n;
-    if (n != first.number) c.due = c.first_late = Date();
+    if (n != request.shown) c.due = c.first_late = Date();
     darf::Outcome outcome = darf::make_slip(sources, c);
     if (outcome.status == darf::Outcome::Status::slip) slips.push_back(std::move(outcome.slip));
   }

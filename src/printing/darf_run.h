@@ -19,12 +19,13 @@ namespace kx::printing {
 struct DarfRequest {
   darf::Choice choice;
   int last = 1;
+  int shown = 1;  // the quota or month the dialog showed, whose edits the choice holds
   std::array<Date, 8> DAT_VENC{};
 };
 
 // The slips of one taxpayer for `request`: one per quota or month from the first to the last
 // that has something to pay; the others give none, silently. The edited due date and first day
-// late belong to the first slip only. Over several taxpayers (`several`) a taxpayer whose quotas
+// late belong to the slip shown only. Over several taxpayers (`several`) a taxpayer whose quotas
 // are paid by automatic debit gets no quota slips.
 std::vector<darf::Slip> darf_slips(darf::Sources sources, const DarfRequest& request,
                                    bool several);

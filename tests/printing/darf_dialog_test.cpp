@@ -75,6 +75,7 @@ class DarfDialog : public PrintRunTest {
 // The menu opens on the kinds; Enter opens a kind's single and range choices.
 const std::string kOneQuota = "<Enter><Enter>", kQuotas = "<Enter><Down><Enter>",
                   kOneMonth = "<Down><Enter><Enter>",
+                  kMonths = "<Down><Enter><Down><Enter>",
                   kLeave = "<Down><Down><Down><Down><Down><Down><Down><Enter>";
 
 TEST_F(DarfDialog, OneTaxpayerPrintsTheConfirmedQuotaAndAsksForAnotherKind) {
@@ -115,7 +116,7 @@ TEST(DarfSlips, EachQuotaOrMonthOfTheRangeWithSomethingToPayGivesASlip) {
     SCOPED_TRACE(c.name);
     DarfRequest r;
     r.choice.kind = c.kind;
-    r.choice.number = c.first;
+    r.choice.number = r.shown = c.first;
     r.choice.DF_PGTO = day(31, 3, 2015);
     r.last = c.last;
     r.DAT_VENC = {day(30, 4, 2015), day(29, 5, 2015), day(30, 6, 2015), day(31, 7, 2015),
@@ -140,7 +141,12 @@ TEST_F(DarfDialog, SeveralTaxpayersGetTheFirstOnesChoiceAndAutomaticDebitSkipsOn
       // The carnê-leão of March: every taxpayer owes it, ZELIA too.
       {"carne-leao", kOneMonth + "3<Enter>",
        {{"11144477735", 1}, {"39053344705", 1}, {"52998224725", 1}}},
+      // January to December: the dialog shows MARIA's first month, March; BRUNO owes January
+      // too.
+      {"carne-leao months", kMonths + "1<Enter>12",
+       {{"11144477735", 1}, {"39053344705", 2}, {"52998224725", 1}}},
   };
+  darf["39053344705"].result.monthly[0].at(tax::kDue, 1) = dec("40.00");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(nao_dos());
