@@ -113,7 +113,8 @@ class Run {
   std::optional<print::DeclarationPrint> INIVAR(const Taxpayer& p);
   // Item 5: the first taxpayer opens the DARF dialog, the others get its choice's slips.
   void PREP_DARF(const Taxpayer& p);
-  void FAZ_DARF(const std::vector<darf::Slip>& slips);
+  // The slips into the run's output; false when there were none or the output failed.
+  bool FAZ_DARF(const std::vector<darf::Slip>& slips);
   // The output closed (a queue's job sent), then handed off unless abandoned.
   void close_output(const std::string& copy_cpf);
   void show_progress(const Taxpayer& p);
@@ -203,30 +204,32 @@ void Run::PREP_DARF(const Taxpayer& p) {
   const std::optional<darf::Sources> sources = load(p, services_.read_darf);
   if (!sources) return;
   const DarfAudience audience{answers_.choices.QUECON};
+  bool printed = false;
   if (!PRIM_DARF_) {
-    if (darf_request_) FAZ_DARF(darf_slips(*sources, *darf_request_, true));
-    return;
+    printed = darf_request_ && FAZ_DARF(darf_slips(*sources, *darf_request_, true));
+  } else {
+    PRIM_DARF_ = false;
+    const Esper ESPER = DARF(s_, *sources, audience, [&](const DarfRequest& request) {
+      darf_request_ = request;
+      printed = FAZ_DARF(darf_slips(*sources, request, audience.several())) || printed;
+      if (audience.several() || failed_) return false;
+      close_output(p.cpf);
+      return s_.messages.ask({"Outro tipo de DARF? "});
+    });
+    if (ESPER == Esper::abandoned) CAN_IMP_ = true;
   }
-  PRIM_DARF_ = false;
-  const Esper ESPER = DARF(s_, *sources, audience, [&](const DarfRequest& request) {
-    darf_request_ = request;
-    FAZ_DARF(darf_slips(*sources, request, audience.several()));
-    if (audience.several() || failed_) return false;
-    close_output(p.cpf);
-    return s_.messages.ask({"Outro tipo de DARF? "});
-  });
-  if (ESPER == Esper::abandoned) CAN_IMP_ = true;
+  if (printed) ++printed_;
 }
 
-void Run::FAZ_DARF(const std::vector<darf::Slip>& slips) {
-  if (slips.empty()) return;
+bool Run::FAZ_DARF(const std::vector<darf::Slip>& slips) {
+  if (slips.empty()) return false;
   if (!page_ && !PREP_IMP()) {
     failed_ = true;
-    return;
+    return false;
   }
   const RunChoices& c = answers_.choices;
   print::FAZ_DARF(*page_, slips, {c.QUEMOD, c.NRO_VIAS, answers_.NDESLOC});
-  ++printed_;
+  return true;
 }
 
 bool Run::PREP_IMP() {
