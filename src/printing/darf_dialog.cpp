@@ -8,9 +8,7 @@
 #include "base/text.h"
 #include "darf/dates.h"
 #include "darf/kinds.h"
-#include "ui/colour.h"
 #include "ui/identifiers.h"
-#include "ui/keys.h"
 
 namespace kx::printing {
 namespace {
@@ -122,7 +120,7 @@ class Dialog {
   ui::LDialog& window_;
   std::optional<MenuChoice> chosen_;
   std::optional<Esper> esper_;
-  Date DF_PGTO;  // the payment date, kept from one choice to the next
+  Date DF_PGTO_;  // the payment date, kept from one choice to the next
 };
 
 void Dialog::build_menu() {
@@ -149,8 +147,8 @@ void Dialog::FAZ_O_DARF(const MenuChoice& choice) {
   }
   DarfRequest start;
   start.choice.kind = *choice.kind;
-  if (DF_PGTO.empty()) DF_PGTO = darf::default_payment_date(s_.clock.today());
-  start.choice.DF_PGTO = DF_PGTO;
+  if (DF_PGTO_.empty()) DF_PGTO_ = darf::default_payment_date(s_.clock.today());
+  start.choice.DF_PGTO = DF_PGTO_;
   start.DAT_VENC = s_.globals.DAT_VENC;
   if (start.choice.kind == darf::Kind::carne_leao && !audience_.several()) {
     const std::optional<std::string> person = carne_leao_person(s_, sources_);
@@ -160,7 +158,7 @@ void Dialog::FAZ_O_DARF(const MenuChoice& choice) {
   const std::optional<DarfRequest> request =
       printing::FAZ_O_DARF(s_, sources_, std::move(start), choice.range, audience_);
   if (!request) return;
-  DF_PGTO = request->choice.DF_PGTO;
+  DF_PGTO_ = request->choice.DF_PGTO;
   if (!confirmed_(*request)) esper_ = Esper::goes_on;
 }
 

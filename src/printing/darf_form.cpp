@@ -276,7 +276,6 @@ std::optional<DarfRequest> DarfForm::run() {
     if (outcome.status == darf::Outcome::Status::nothing_to_pay && !payable_after_edits()) {
       first_ = Decimal(typed_);
       s_.messages.tell({outcome.message});
-      if (!numbered()) return std::nullopt;
       continue;
     }
     if (outcome.status == darf::Outcome::Status::slip) show(outcome.slip);

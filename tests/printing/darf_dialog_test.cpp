@@ -216,6 +216,31 @@ TEST_F(DarfDialog, ASaturdayIsRefusedAndAnEditedPaymentDateRecomputesTheFine) {
   EXPECT_TRUE(output_has("49,50"));
 }
 
+TEST_F(DarfDialog, TheLateFilingFineWaitsForALatePaymentDate) {
+  darf["11144477735"].result.I13_23 = dec("1000.00");
+  struct Case {
+    std::string name, keys;
+    int printed;
+  };
+  const Case cases[] = {
+      // 15/06/2015 is two months after 30/04/2015: 20,00, raised to the minimum.
+      {"paid late", "15062015<PgDn><Enter>N", 1},
+      // Paid before the due date: nothing to pay, told, and the form is read again.
+      {"paid on time", "<PgDn><Enter><Esc>" + kLeave, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screens.clear();
+    std::filesystem::remove(nao_dos());
+    f.globals.ULT_CPF = "11144477735";
+    const RunOutcome out = run("<Enter><Down><Down><Down><Down><Enter>" + c.keys + "<Esc>");
+    EXPECT_EQ(out.printed, c.printed);
+    EXPECT_EQ(seen("Não há multa por atraso na entrega a pagar nessa data."), c.printed == 0);
+    if (c.printed) EXPECT_TRUE(output_has("Multa pelo atraso na entrega"));
+    if (c.printed) EXPECT_TRUE(output_has("165,74"));
+  }
+}
+
 TEST_F(DarfDialog, TheConfirmationPrintsEditsAgainOrLeaves) {
   struct Case {
     std::string name, answer;
