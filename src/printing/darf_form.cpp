@@ -238,7 +238,9 @@ void DarfForm::add_slip_fields(ui::Form& form) {
     return recompute();
   };
   const std::string numbers = kind() == darf::Kind::quota ? "@Z 9" : "@Z 99";
-  const auto late = [this] { return !date(pay_).empty() && date(due_) < date(pay_); };
+  const auto late = [this] {
+    return !date(due_).empty() && !date(pay_).empty() && date(due_) < date(pay_);
+  };
   form.add({kFirstRow, kEntryCol, &first_, numbers, shown, {}});
   form.add({kPayRow, kEntryCol, &pay_, std::string(kDate), {}, edit});
   form.add({kLastRow, kEntryCol, &last_, numbers, shown, {}});

@@ -241,6 +241,20 @@ TEST_F(DarfDialog, TheLateFilingFineWaitsForALatePaymentDate) {
   }
 }
 
+TEST_F(DarfDialog, AFreeSlipPrintsTheInterestRateTyped) {
+  f.globals.ULT_CPF = "11144477735";
+  // Paid 31/03/2015; period, code, due 10/03/2015 (21 days late: 6,93 % of fine), principal
+  // 500,00, the five lines left blank and 2 % of interest typed.
+  const RunOutcome out =
+      run("<Enter><Down><Down><Down><Down><Down><Enter>"
+          "<Enter>28022015123410032015500<Enter><Enter><Enter><Enter><Enter><Enter>2<Enter>"
+          "<Enter>N<Esc>");
+  EXPECT_EQ(out.printed, 1);
+  EXPECT_TRUE(output_has("34,65"));
+  EXPECT_TRUE(output_has("10,00"));
+  EXPECT_TRUE(output_has("544,65"));
+}
+
 TEST_F(DarfDialog, TheConfirmationPrintsEditsAgainOrLeaves) {
   struct Case {
     std::string name, answer;
