@@ -129,6 +129,19 @@ TEST(DarfSlips, EachQuotaOrMonthOfTheRangeWithSomethingToPayGivesASlip) {
   }
 }
 
+TEST_F(DarfDialog, AnotherKindForOneTaxpayerGoesToANewOutput) {
+  f.globals.ULT_CPF = "11144477735";
+  // Quota 1, "Outro tipo": Sim; the carnê-leão of March, "Outro tipo": Não.
+  const RunOutcome out =
+      run("<Enter>" + kOneQuota + "1<PgDn><Enter>S" + kOneMonth + "3<Enter><PgDn><Enter>N<Esc>");
+  EXPECT_EQ(out.printed, 1);
+  ASSERT_EQ(viewed.size(), 2u);
+  EXPECT_NE(viewed[0].find("Pagto. da quota 1 de 2"), std::string::npos);
+  EXPECT_EQ(viewed[0].find("Carne Leao"), std::string::npos);
+  EXPECT_NE(viewed[1].find("Carne Leao do mes de"), std::string::npos);
+  EXPECT_EQ(viewed[1].find("Pagto. da quota"), std::string::npos);
+}
+
 TEST_F(DarfDialog, SeveralTaxpayersGetTheFirstOnesChoiceAndAutomaticDebitSkipsOnlyQuotas) {
   struct Case {
     std::string name, choice;
