@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/cp850.h"
 #include "base/text.h"
@@ -55,9 +56,9 @@ std::optional<std::string> carne_leao_person(entry::Session& s, const darf::Sour
   for (const tax::MonthlyRow& r : sources.result.monthly)
     (text::is_blank(r.CPFDEPEN) ? holder : dependant) = true;
   if (!dependant) return std::string();
-  if (holder && std::get<std::string>(s.messages.AVISOSN(
-                    {"Responda com Sim para Darf do Titular", std::string(" Não se Darf do Dependente."_cp)},
-                    2)) == "S")
+  const std::vector<std::string> question = {"Responda com Sim para Darf do Titular",
+                                             std::string(" Não se Darf do Dependente."_cp)};
+  if (holder && std::get<std::string>(s.messages.AVISOSN(question, 2)) == "S")
     return std::string();
   const auto known = [&](const std::string& cpf) {
     for (const tax::Dependant& d : sources.dependants)

@@ -130,9 +130,11 @@ void DarfForm::draw_person(const darf::Slip* slip) {
     const std::string& tel = slip ? slip->TELEFO : sources_.TELEFO;
     phone = ui::transform(tel, "@R 99999-9999");
   }
-  s_.screen.write(kNameRow, kTextCol, text::pad_right(name, kNameWidth).substr(0, kNameWidth), attr);
-  s_.screen.write(kNameRow + 1, kTextCol, text::pad_right(phone, kNameWidth).substr(0, kNameWidth),
-                  attr);
+  const auto cut = [](const std::string& t) {
+    return text::pad_right(t, kNameWidth).substr(0, kNameWidth);
+  };
+  s_.screen.write(kNameRow, kTextCol, cut(name), attr);
+  s_.screen.write(kNameRow + 1, kTextCol, cut(phone), attr);
 }
 
 bool DarfForm::valid_number(ui::Value& v, int low) {

@@ -108,8 +108,9 @@ class Run {
   bool PREP_IMP();
   // The taxpayer's value read by `read` once this terminal's declaration is written back.
   template <class T>
-  std::optional<T> load(const Taxpayer& p,
-                        const std::function<std::optional<T>(entry::Session&, const std::string&)>& read);
+  using Reader = std::function<std::optional<T>(entry::Session&, const std::string&)>;
+  template <class T>
+  std::optional<T> load(const Taxpayer& p, const Reader<T>& read);
   std::optional<print::DeclarationPrint> INIVAR(const Taxpayer& p);
   // Item 5: the first taxpayer opens the DARF dialog, the others get its choice's slips.
   void PREP_DARF(const Taxpayer& p);
@@ -166,9 +167,7 @@ void Run::progress(int cells) {
 }
 
 template <class T>
-std::optional<T> Run::load(
-    const Taxpayer& p,
-    const std::function<std::optional<T>(entry::Session&, const std::string&)>& read) {
+std::optional<T> Run::load(const Taxpayer& p, const Reader<T>& read) {
   // This terminal's unfinished declaration is written back first, so that the folder holds what
   // the operator last worked on; the pages print the results stored with the declaration.
   declaration::OpenDeclaration open(s_.access(), s_.globals.NOMEAG);

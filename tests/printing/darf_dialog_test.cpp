@@ -80,7 +80,8 @@ const std::string kOneQuota = "<Enter><Enter>", kQuotas = "<Enter><Down><Enter>"
 
 TEST_F(DarfDialog, OneTaxpayerPrintsTheConfirmedQuotaAndAsksForAnotherKind) {
   f.globals.ULT_CPF = "11144477735";
-  // The taxpayer, the single quota 2, the form left as computed, Sim (Enter), then "Outro tipo": Não.
+  // The taxpayer, the single quota 2, the form left as computed, Sim (Enter), then "Outro tipo":
+  // Não.
   const RunOutcome out = run("<Enter>" + kOneQuota + "2<PgDn><Enter>N<Esc>");
   EXPECT_TRUE(seen("Impressão de Darfes"));
   EXPECT_TRUE(seen("0211 - Imposto de renda"));
