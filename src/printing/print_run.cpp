@@ -24,7 +24,10 @@
 #include "ui/colour.h"
 #include "ui/picture.h"
 #include "ui/keys.h"
+#include "printing/darf_dialog.h"
+#include "printing/gain_choice.h"
 #include "printing/item_questions.h"
+#include "print/darf_slip.h"
 
 namespace kx::printing {
 namespace {
@@ -103,7 +106,18 @@ class Run {
 
  private:
   bool PREP_IMP();
+  // The taxpayer's value read by `read` once this terminal's declaration is written back.
+  template <class T>
+  using Reader = std::function<std::optional<T>(entry::Session&, const std::string&)>;
+  template <class T>
+  std::optional<T> load(const Taxpayer& p, const Reader<T>& read);
   std::optional<print::DeclarationPrint> INIVAR(const Taxpayer& p);
+  // Item 5: the first taxpayer opens the DARF dialog, the others get its choice's slips.
+  void PREP_DARF(const Taxpayer& p);
+  // The slips into the run's output; false when there were none or the output failed.
+  bool FAZ_DARF(const std::vector<darf::Slip>& slips);
+  // The output closed (a queue's job sent), then handed off unless abandoned.
+  void close_output(const std::string& copy_cpf);
   void show_progress(const Taxpayer& p);
   void progress(int cells);
   void close_progress() {
@@ -118,8 +132,10 @@ class Run {
   std::optional<print::Device> device_;
   std::optional<print::Page> page_;
   std::optional<print::OutputTarget> target_;
-  bool CAN_IMP_ = false, failed_ = false, progress_open_ = false;
+  bool CAN_IMP_ = false, failed_ = false, progress_open_ = false, handed_off_ = false;
   int printed_ = 0;
+  bool PRIM_DARF_ = true;
+  std::optional<DarfRequest> darf_request_;  // the first taxpayer's, for the others
 };
 
 void Run::open_progress() {
@@ -150,14 +166,8 @@ void Run::progress(int cells) {
   s_.screen.flush();
 }
 
-std::optional<print::DeclarationPrint> Run::INIVAR(const Taxpayer& p) {
-  show_progress(p);
-  if (!loads_declaration(answers_.choices.QUEIMP)) {
-    print::DeclarationPrint d{p.cpf, store::Row(store::declaration_layout(kRegistry), p.bytes),
-                              store::Row::blank(store::declaration_layout(1))};
-    d.country_name = [](std::string_view) { return std::string(); };
-    return d;
-  }
+template <class T>
+std::optional<T> Run::load(const Taxpayer& p, const Reader<T>& read) {
   // This terminal's unfinished declaration is written back first, so that the folder holds what
   // the operator last worked on; the pages print the results stored with the declaration.
   declaration::OpenDeclaration open(s_.access(), s_.globals.NOMEAG);
@@ -166,7 +176,7 @@ std::optional<print::DeclarationPrint> Run::INIVAR(const Taxpayer& p) {
     return std::nullopt;
   }
   try {
-    std::optional<print::DeclarationPrint> d = services_.read(s_, p.cpf);
+    std::optional<T> d = read(s_, p.cpf);
     progress(declaration::OpenDeclaration::kProgressCells);
     return d;
   } catch (const declaration::FolderError& e) {
@@ -175,6 +185,50 @@ std::optional<print::DeclarationPrint> Run::INIVAR(const Taxpayer& p) {
     tell(s_, cp850::from_utf8(e.what()));
   }
   return std::nullopt;
+}
+
+std::optional<print::DeclarationPrint> Run::INIVAR(const Taxpayer& p) {
+  show_progress(p);
+  if (!loads_declaration(answers_.choices.QUEIMP)) {
+    print::DeclarationPrint d{p.cpf, store::Row(store::declaration_layout(kRegistry), p.bytes),
+                              store::Row::blank(store::declaration_layout(1))};
+    d.country_name = [](std::string_view) { return std::string(); };
+    return d;
+  }
+  return load(p, services_.read);
+}
+
+void Run::PREP_DARF(const Taxpayer& p) {
+  show_progress(p);
+  const std::optional<darf::Sources> sources = load(p, services_.read_darf);
+  if (!sources) return;
+  const DarfAudience audience{answers_.choices.QUECON};
+  bool printed = false;
+  if (!PRIM_DARF_) {
+    printed = darf_request_ && FAZ_DARF(darf_slips(*sources, *darf_request_, true));
+  } else {
+    PRIM_DARF_ = false;
+    const Esper ESPER = DARF(s_, *sources, audience, [&](const DarfRequest& request) {
+      darf_request_ = request;
+      printed = FAZ_DARF(darf_slips(*sources, request, audience.several())) || printed;
+      if (audience.several() || failed_) return false;
+      close_output(p.cpf);
+      return s_.messages.ask({"Outro tipo de DARF? "});
+    });
+    if (ESPER == Esper::abandoned) CAN_IMP_ = true;
+  }
+  if (printed) ++printed_;
+}
+
+bool Run::FAZ_DARF(const std::vector<darf::Slip>& slips) {
+  if (slips.empty()) return false;
+  if (!page_ && !PREP_IMP()) {
+    failed_ = true;
+    return false;
+  }
+  const RunChoices& c = answers_.choices;
+  print::FAZ_DARF(*page_, slips, {c.QUEMOD, c.NRO_VIAS, answers_.NDESLOC});
+  return true;
 }
 
 bool Run::PREP_IMP() {
@@ -209,29 +263,37 @@ void Run::IMPRESSAO(const Taxpayer& p) {
   s_.globals.CPF = p.cpf;
   s_.globals.NOMECONTR = p.name;
   const int item = answers_.choices.QUEIMP;
+  if (item == 5) return PREP_DARF(p);
   std::optional<print::DeclarationPrint> d = INIVAR(p);
   if (!d) return;
-  if (item == 5) return;  // the DARF run prints its own slips
   if (item == 13 && !ask_responsible(s_, answers_.CNOMERES)) {
     CAN_IMP_ = true;
     return;
   }
-  if (!page_ && !PREP_IMP()) {
-    failed_ = true;
-    return;
-  }
   const ReportStatus status = [this](std::string_view line) { s_.messages.MENS(0, line); };
-  if (services_.print_taxpayer(*page_, *d, answers_.choices, [this] { return PAREIMP(s_); },
-                               status))
-    ++printed_;
-  else
+  const auto pages = [&](const print::DeclarationPrint& chosen) {
+    if (!page_ && !PREP_IMP()) {
+      failed_ = true;
+      return false;
+    }
+    if (services_.print_taxpayer(*page_, chosen, answers_.choices, [this] { return PAREIMP(s_); },
+                                 status))
+      return true;
     CAN_IMP_ = true;
+    return false;
+  };
+  // Item 6 for one taxpayer: the statements the operator chooses.
+  if (item == 6 && answers_.choices.QUECON == 1 ? IMPGANHO(s_, *d, pages) : pages(*d)) ++printed_;
 }
 
 RunOutcome Run::finish(const std::string& copy_cpf) {
   close_progress();
-  RunOutcome out{printed_, CAN_IMP_, false};
-  if (!sink_) return out;
+  close_output(copy_cpf);
+  return {printed_, CAN_IMP_, handed_off_};
+}
+
+void Run::close_output(const std::string& copy_cpf) {
+  if (!sink_) return;
   page_.reset();
   device_.reset();
   try {
@@ -247,11 +309,10 @@ RunOutcome Run::finish(const std::string& copy_cpf) {
   const store::Globals& g = s_.globals;
   if (CAN_IMP_ || failed_ || !print::is_nao_dos(g.NOMEIMP) ||
       target_->kind != print::OutputTarget::Kind::file)
-    return out;
+    return;
   const bool copy = g.QUECON == 1 && g.MOSCPF == "S";
   IMP_TXT(s_, services_.hand_off, {1, target_->name, copy ? copy_cpf : std::string()});
-  out.handed_off = true;
-  return out;
+  handed_off_ = true;
 }
 
 // The order question of QUECON 3 and 4: 1 CPF, 2 name.
@@ -339,7 +400,7 @@ RunOutcome print_selection(entry::Session& s, const RunServices& services) {
   Run run(s, services);
   switch (s.globals.QUECON) {
     case 2:
-      declaration::marking_list(s, 53);
+      declaration::marking_list(s, s.globals.QUEIMP == 5 ? 54 : 53);
       if (!run.ask(std::nullopt)) break;
       run.open_progress();
       print_rows(run, registry_rows(s, 1), true);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "darf/choice.h"
 #include "declaration/open_declaration.h"
 #include "entry/session.h"
 #include "print/declaration_print.h"
@@ -36,6 +37,9 @@ struct RunServices {
   // not there. May throw (a folder or table that cannot be opened).
   std::function<std::optional<print::DeclarationPrint>(entry::Session&, const std::string& cpf)>
       read;
+  // The DARF sources of `cpf` in the session's work folder (item 5); nullopt when it is not
+  // there. May throw as `read` does.
+  std::function<std::optional<darf::Sources>(entry::Session&, const std::string& cpf)> read_darf;
   // One taxpayer's pages (IMPRESSAO steps 6-8); false when abandoned.
   std::function<bool(print::Page&, const print::DeclarationPrint&, const RunChoices&,
                      const std::function<bool()>& PAREIMP, const ReportStatus& status)>

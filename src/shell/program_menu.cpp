@@ -9,6 +9,7 @@
 #include "print/output.h"
 #include "print/port.h"
 #include "printing/declaration_reading.h"
+#include "printing/darf_run.h"
 #include "printing/hand_off.h"
 #include "printing/print_run.h"
 #include "printing/printer_dialogs.h"
@@ -117,6 +118,7 @@ MenuOperations ProgramMenu::operations(const std::function<void(MenuOperations&)
     run.read = [&references](entry::Session& s, const std::string& cpf) {
       return printing::read_work_folder_print(s, cpf, references);
     };
+    run.read_darf = printing::read_work_folder_darf;
     run.print_taxpayer = printing::print_taxpayer;
     run.choose_folder = [this] { folder_dialog(s_); };
     run.hand_off = hand_off_services();
