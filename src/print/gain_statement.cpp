@@ -521,7 +521,10 @@ int height(const Page& page, const Statement& st, Section section) {
 
 }  // namespace
 
-bool has_statement(const GainSale& sale) { return sale.row.number("TIPO_BEM") <= 3; }
+bool has_statement(const GainSale& sale) {
+  const Decimal kind = sale.row.number("TIPO_BEM");
+  return kind >= Decimal(1) && kind <= Decimal(3);
+}
 
 std::string statement_status(int BEM_NRO) {
   return "Imprimindo o Ganho de Capital nro " + text::strzero(BEM_NRO, 2);

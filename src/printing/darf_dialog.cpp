@@ -50,11 +50,22 @@ struct MenuChoice {
 
 // The carnê-leão's person: blank for the holder, a dependant's CPF; nullopt back to the menu.
 // With monthly rows of the holder and of dependants the operator is asked; with rows of one of
-// them only, that one is taken.
+// them only, that one is taken. The computation always gives the holder a row: it counts only
+// when it holds an amount.
 std::optional<std::string> carne_leao_person(entry::Session& s, const darf::Sources& sources) {
   bool holder = false, dependant = false;
-  for (const tax::MonthlyRow& r : sources.result.monthly)
-    (text::is_blank(r.CPFDEPEN) ? holder : dependant) = true;
+  const auto has_amount = [](const tax::MonthlyRow& r) {
+    for (const auto& column : r.I2)
+      for (const Decimal& v : column)
+        if (!v.is_zero()) return true;
+    return false;
+  };
+  for (const tax::MonthlyRow& r : sources.result.monthly) {
+    if (!text::is_blank(r.CPFDEPEN))
+      dependant = true;
+    else if (has_amount(r))
+      holder = true;
+  }
   if (!dependant) return std::string();
   const std::vector<std::string> question = {"Responda com Sim para Darf do Titular",
                                              std::string(" Não se Darf do Dependente."_cp)};

@@ -17,7 +17,7 @@ namespace kx::printing {
 namespace {
 
 constexpr int kTop = 2, kLeft = 0, kBottom = 22, kRight = 79;
-constexpr int kEntryCol = 28, kValueCol = 64, kRateCol = 57, kTextCol = 2;
+constexpr int kEntryCol = 28, kValueCol = 65, kRateCol = 58, kTextCol = 2;
 constexpr int kFirstRow = 7, kPayRow = 8, kLastRow = 9, kFirstLateRow = 10, kNameRow = 13,
               kTextRow = 16;
 constexpr int kBaseYear = 2014;
@@ -29,7 +29,7 @@ struct Label {
   std::string_view text;
 };
 
-constexpr std::array<Label, 17> kLabels{{
+constexpr std::array<Label, 18> kLabels{{
     {3, 2, "MINISTÉRIO DA FAZENDA SRF"_cp},
     {5, 10, "D A R F"},
     {kFirstRow, 2, "Quota ou mês Inicial"_cp},
@@ -46,6 +46,7 @@ constexpr std::array<Label, 17> kLabels{{
     {15, 39, "08-Valor da Multa"},
     {15, kRateCol + 5, "%"},
     {17, 39, "09-Valor dos juros"},
+    {17, kRateCol + 5, "%"},
     {19, 39, "10-Valor Total"},
 }};
 
@@ -250,7 +251,7 @@ void DarfForm::add_slip_fields(ui::Form& form) {
   form.add({3, kValueCol, &period_, std::string(kDate), is_free, edit});
   form.add({5, 61, &cpf_, "@r 999.999.999-99", shown, {}});
   form.add({7, kValueCol, &code_, "@r 9999", is_free, edit});
-  form.add({9, 58, &refer_, "", shown, {}});
+  form.add({9, 60, &refer_, "", shown, {}});
   form.add({11, kValueCol, &due_, std::string(kDate),
             [this] { return kind() == darf::Kind::quota || free(); }, due_edit});
   form.add({13, kValueCol, &principal_, std::string(kAmount), is_free, edit});
@@ -258,7 +259,9 @@ void DarfForm::add_slip_fields(ui::Form& form) {
   form.add({15, kValueCol, &fine_, std::string(kAmount), shown, {}});
   for (std::size_t i = 0; i < lines_.size(); ++i)
     form.add({kTextRow + static_cast<int>(i), kTextCol, &lines_[i], "", is_free, edit});
-  form.add({17, kRateCol - 1, &interest_rate_, free() ? "@ez 999.99" : std::string(kRate),
+  // A typed rate may reach 999.99: one column more, to the left.
+  form.add({17, free() ? kRateCol - 1 : kRateCol, &interest_rate_,
+            free() ? "@ez 999.99" : std::string(kRate),
             is_free, rate_edit});
   form.add({17, kValueCol, &interest_, std::string(kAmount), shown, {}});
   form.add({19, kValueCol, &total_, std::string(kAmount), shown, {}});

@@ -305,7 +305,7 @@ TEST(GainStatement, LongStatementsBreakUnderTheHeader) {
   EXPECT_NE(text.find("N|CONSOLIDACAO"), std::string::npos);
 }
 
-// Print item 6: every sale of kinds 1 to 3 in number order, each from a new sheet; FOLHA 6 as a
+// Print item 6: every sale of kinds 1 to 3 (none of a kind left blank) in number order, each from a new sheet; FOLHA 6 as a
 // declaration's page prints nothing and tells nothing.
 TEST(GainStatement, Item6PrintsEverySaleInNumberOrder) {
   const DeclarationPrint d =
@@ -314,8 +314,9 @@ TEST(GainStatement, Item6PrintsEverySaleInNumberOrder) {
                 sale(1, 1, {{"ESPC_BEM", t("CASA")}, {"DATA_ADQ", date(2000, 1, 5)},
                             {"DATA_ALI", date(2014, 1, 5)}, {"VAL_ALI", "90000.00"_dec},
                             {"CUS_ATUAL", "80000.00"_dec}}),
-                sale(3, 5, {{"ESPC_BEM", t("OUTRO")}, {"VAL_ALI", "90000.00"_dec}})});
-  ASSERT_EQ(d.sales.size(), 3u);
+                sale(3, 5, {{"ESPC_BEM", t("OUTRO")}, {"VAL_ALI", "90000.00"_dec}}),
+                sale(4, 0, {{"ESPC_BEM", t("SEM TIPO")}, {"VAL_ALI", "90000.00"_dec}})});
+  ASSERT_EQ(d.sales.size(), 4u);
   std::vector<std::string> printed;
   const std::string bytes = item6_bytes(d);
   for (const print::StreamPage& p : print::stream_pages(bytes))

@@ -90,6 +90,9 @@ TEST_F(DarfDialog, OneTaxpayerPrintsTheConfirmedQuotaAndAsksForAnotherKind) {
   EXPECT_TRUE(seen("Só uma Quota"));
   EXPECT_TRUE(seen("02-Período de apuração"));
   EXPECT_TRUE(seen("Prim. dia útil após Vcto"));
+  // No field covers the end of a label.
+  EXPECT_TRUE(seen("05-Nro de referência"));
+  EXPECT_TRUE(seen("09-Valor dos juros"));
   EXPECT_TRUE(seen("Confirma a alteração ?"));
   EXPECT_TRUE(seen("Outro tipo de DARF?"));
   EXPECT_EQ(out.printed, 1);
@@ -191,9 +194,14 @@ TEST_F(DarfDialog, TheCarneLeaoIsTheHoldersOrTheDependantsAsAnswered) {
   pedro.CPFDEPEN = "39053344705";
   pedro.at(tax::kDue, 3) = dec("80.00");
   maria.result.monthly.push_back(pedro);
+  // The computation always gives the holder a row; without an amount in it only the
+  // dependants' grids count, and the holder is not offered.
+  const std::vector<tax::MonthlyRow> with_holder = maria.result.monthly;
+  std::vector<tax::MonthlyRow> without_holder{tax::MonthlyRow{}, pedro};
   struct Case {
     std::string name, answer, cpf;  // cpf: whose slip is printed; blank: none
     bool no_income;
+    bool holder_grid = true;
   };
   const Case cases[] = {
       {"holder", "S", "11144477735", false},
@@ -202,15 +210,17 @@ TEST_F(DarfDialog, TheCarneLeaoIsTheHoldersOrTheDependantsAsAnswered) {
       {"dependant without income", "N52998224725<Enter>", "", true},
       // A CPF that is no dependant's is refused until Esc.
       {"no dependant", "N11144477735<Esc>", "", false},
+      {"dependants only", "39053344705", "39053344705", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    maria.result.monthly = c.holder_grid ? with_holder : without_holder;
     std::filesystem::remove(nao_dos());
     screens.clear();
     f.globals.ULT_CPF = "11144477735";
     const std::string form = c.cpf.empty() ? kLeave : "3<Enter><PgDn><Enter>N";
     const RunOutcome out = run("<Enter>" + kOneMonth + c.answer + form + "<Esc>");
-    EXPECT_TRUE(seen("Responda com Sim para Darf do Titular"));
+    EXPECT_EQ(seen("Responda com Sim para Darf do Titular"), c.holder_grid);
     EXPECT_EQ(seen("CPF do Dependente"), c.answer != "S");
     EXPECT_EQ(seen("Esse dependente não tem rendimentos!"), c.no_income);
     EXPECT_EQ(out.printed, c.cpf.empty() ? 0 : 1);
