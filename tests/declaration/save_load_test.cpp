@@ -83,7 +83,9 @@ TEST_F(SaveTest, LoadAndSaveShowTheirProgress) {
   EXPECT_EQ(op.events.front(), box);
   EXPECT_EQ(op.events.back(), "clear waiting");
 
-  // A table's file lock held elsewhere: the wait is shown, Esc gives it up.
+  // A table's file lock held elsewhere: the wait is shown, Esc gives it up (an asset added, so
+  // that its table is written).
+  append_to_copy(d, 4, {{"CPF", kCpf}, {"I7_0", "9"}, {"I7_2", "bem 9"}});
   dbf::Table held = open(4, dbf::OpenMode::shared);
   ASSERT_TRUE(held.try_lock_file());
   op.events.clear();
