@@ -557,6 +557,7 @@ bool OpenDeclaration::INIC_VAR(const std::string& cpf, Origin origin, int comman
     marker.country = country_;
     write_marker(aux, nusu, marker, os::Flush::system);
     if (!mark_registry(nusu)) return abandon_load(reason_);
+    saved_image_ = image();  // as loaded: an automatic save has nothing to write until an edit
   } else {
     clear_marker(aux, nusu, os::Flush::system);  // the copies are scratch: close() removes them
   }

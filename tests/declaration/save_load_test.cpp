@@ -74,7 +74,13 @@ TEST_F(SaveTest, LoadAndSaveShowTheirProgress) {
   EXPECT_NE(std::find(op.events.begin(), op.events.end(), "message: Reprocessando..."),
             op.events.end());
 
+  // Right after the load an automatic save has nothing to write: no box either.
   op.events.clear();
+  ASSERT_TRUE(d.SALVATUDO(SaveMode::intermediate)) << d.reason();
+  EXPECT_TRUE(op.events.empty());
+  EXPECT_EQ(marker_state(), MarkerState::editing);
+
+  d.values().set("NOMECONTR", std::string("ANA SOUSA LIMA"));
   ASSERT_TRUE(d.SALVATUDO(SaveMode::intermediate)) << d.reason();
   const std::string box =
       "waiting: " + std::string("      Salvando as informaçoes               "_cp) +

@@ -37,6 +37,18 @@ class KilledTest : public SaveTest {
     if (!d.copy(3).eof()) d.copy(3).delete_record();
   }
 
+  // The edit saved in a child process killed at step k; true when the save ran to its end.
+  bool save_killed_at(SaveMode mode, int k) {
+    return survived(
+        [&](const std::function<void()>& hook) {
+          auto d = opened();
+          edit(*d);
+          d->set_step_hook(hook);
+          d->SALVATUDO(mode);
+        },
+        k);
+  }
+
   // The edit: one asset and one dependant more.
   void edit(OpenDeclaration& d) {
     append_to_copy(d, 4, {{"CPF", kCpf}, {"I7_0", "4"}, {"I7_2", "bem 4"}});
@@ -65,14 +77,7 @@ class KilledTest : public SaveTest {
 TEST_F(KilledTest, FinalSaveKilledAtAnyStep) {
   for (int k = 1;; ++k) {
     SCOPED_TRACE("killed at step " + std::to_string(k));
-    const bool completed = survived(
-        [&](const std::function<void()>& hook) {
-          auto d = opened();
-          edit(*d);
-          d->set_step_hook(hook);
-          d->SALVATUDO(SaveMode::final);
-        },
-        k);
+    const bool completed = save_killed_at(SaveMode::final, k);
     store::Access a = access();
     if (!completed) {
       const auto state = marker_state();
@@ -104,14 +109,7 @@ TEST_F(KilledTest, FinalSaveKilledAtAnyStep) {
 TEST_F(KilledTest, IntermediateSaveKilledAtAnyStep) {
   for (int k = 1;; ++k) {
     SCOPED_TRACE("killed at step " + std::to_string(k));
-    const bool completed = survived(
-        [&](const std::function<void()>& hook) {
-          auto d = opened();
-          edit(*d);
-          d->set_step_hook(hook);
-          d->SALVATUDO(SaveMode::intermediate);
-        },
-        k);
+    const bool completed = save_killed_at(SaveMode::intermediate, k);
     store::Access a = access();
     const auto before = marker_state();
     ASSERT_TRUE(before);
@@ -143,14 +141,7 @@ TEST_F(KilledTest, IntermediateSaveKilledAtAnyStep) {
 TEST_F(KilledTest, IntermediateSaveCutByAMachineStopAtAnyStep) {
   for (int k = 1;; ++k) {
     SCOPED_TRACE("stopped at step " + std::to_string(k));
-    const bool completed = survived(
-        [&](const std::function<void()>& hook) {
-          auto d = opened();
-          edit(*d);
-          d->set_step_hook(hook);
-          d->SALVATUDO(SaveMode::intermediate);
-        },
-        k);
+    const bool completed = save_killed_at(SaveMode::intermediate, k);
     // What the disk may hold after the stop: the marker of that start, the copies it does not
     // name as written back cut to half.
     std::optional<SaveMarker> m = read_marker(aux(), "07");
