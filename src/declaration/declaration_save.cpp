@@ -90,6 +90,7 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
   if (!final_save && !saved_image_.empty() && image() == saved_image_) return true;
   const bool rural = text::trim(values_.text("TEMRURAL")) == "S";
   int begun = started_;  // when the editing clock last started: the usage log's start
+  std::vector<int> changed;
   struct Feedback {  // the mode-0 box, or the progress bar, until the save ends
     OpenDeclaration& d;
     bool box;
@@ -127,8 +128,10 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
       prepare_copy(copy(n), n, hook_);
       step();
     }
-    // The redo log's copies must survive a machine stop once the marker says "saving".
-    for (int n : copied_tables()) copy(n).sync();
+    // The copies written back must survive a machine stop once the marker says "saving"; the
+    // others hold what the folder holds.
+    changed = changed_tables(rural);
+    for (int n : changed) copy(n).sync();
   } catch (const dbf::FieldOverflow& e) {
     return fail(cp850::from_utf8("Valor não cabe no campo: ") + e.what() +
                 cp850::from_utf8(". Os dados não foram salvos."));
@@ -137,9 +140,11 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
                 cp850::from_utf8(". Os dados não foram salvos."));
   }
 
-  // 2. The redo log says "saving"; from here an interruption is finished from the copies.
-  SaveMarker marker{folder_, cpf_, MarkerState::saving, final_save, rural, country_};
+  // 2. The redo log says "saving"; from here an interruption is finished from the copies. Tables
+  // it may have left half written never count as holding what the copies hold.
+  SaveMarker marker{folder_, cpf_, MarkerState::saving, final_save, rural, country_, changed};
   write_marker(aux, nusu, marker);
+  for (int n : changed) mirrored_.erase(n);
   int tables = 0;
   try {
     step();
@@ -149,6 +154,7 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
               if (final_save) progress(++tables);
             }))
       return fail(*error);
+    if (final_save) progress(static_cast<int>(saved_tables(rural).size()));  // the rest unchanged
   } catch (const std::exception& e) {
     // The marker still says "saving": the next save or opening finishes the write-back.
     return fail(cp850::from_utf8("Erro ao gravar: ") + e.what() +
@@ -158,7 +164,9 @@ bool OpenDeclaration::SALVATUDO(SaveMode mode) {
   // 3. Only now the declaration is no longer open on this terminal.
   if (!final_save) {
     marker.state = MarkerState::editing;
+    marker.tables.clear();
     write_marker(aux, nusu, marker);
+    for (int n : changed) mirrored_[n] = written_rows(n);
     editing_ = true;  // saved once, its copies are what a restore brings back
     saved_image_ = image();
     return true;
@@ -215,6 +223,12 @@ std::string OpenDeclaration::copy_rows(int n) {
   return out;
 }
 
+std::string OpenDeclaration::written_rows(int n) {
+  std::string out;
+  for (const std::string& row : rows_to_write(copy(n), n, copy(n).schema())) out += row;
+  return out;
+}
+
 std::string OpenDeclaration::image() {
   std::string out;
   for (int n : {kRegistryTable, kSummaryTable, kMonthlyTable, kRuralResultTable}) {
@@ -222,6 +236,16 @@ std::string OpenDeclaration::image() {
     out += values_.write(s, std::string(s.record_length(), ' '));
   }
   for (int n : copied_tables()) out += '\n' + copy_rows(n);
+  return out;
+}
+
+std::vector<int> OpenDeclaration::changed_tables(bool rural) {
+  std::vector<int> out;
+  for (int n : saved_tables(rural)) {
+    const auto mirror = mirrored_.find(n);
+    if (n == kRegistryTable || mirror == mirrored_.end() || mirror->second != written_rows(n))
+      out.push_back(n);
+  }
   return out;
 }
 

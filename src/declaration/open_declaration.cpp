@@ -251,6 +251,20 @@ void store_row_results(dbf::Table& income, dbf::Table& payments, const tax::Resu
            [&](dbf::Table& t, const tax::PaymentOut& out) { return set(t, "I6_5", out.I6_5); });
 }
 
+// The copies of the marker that are whole unless damaged: all of them, but only those written
+// back for a save of some tables during an earlier start of the machine.
+std::vector<int> whole_copies(const SaveMarker& m) {
+  return partial_copies_from_earlier_boot(m) ? detail::written_tables(m) : copied_tables();
+}
+
+// A "saving" marker whose copies are all whole back to "editing" of this start of the machine.
+void back_to_editing(const std::string& aux, const std::string& nusu, SaveMarker& m) {
+  m.state = MarkerState::editing;
+  m.tables.clear();
+  m.boot.clear();
+  write_marker(aux, nusu, m);
+}
+
 // Writes the copies of the marker back (the marker says "saving") and ends as the save would
 // have.
 Redo redo(store::Access& a, SaveMarker m, std::string* reason) {
@@ -260,21 +274,23 @@ Redo redo(store::Access& a, SaveMarker m, std::string* reason) {
     if (reason) *reason = why;
     return Redo::failed;
   };
-  if (auto wrong = check_copies(aux, nusu, m.cpf, a.clock)) return failed(*wrong);
+  if (auto wrong = check_copies(aux, nusu, m.cpf, a.clock, whole_copies(m))) return failed(*wrong);
   {
     std::map<int, dbf::Table> copies;
-    for (int n : copied_tables()) copies.emplace(n, open_copy(copy_stem(aux, n, nusu), n, a.clock));
+    for (int n : detail::written_tables(m))
+      copies.emplace(n, open_copy(copy_stem(aux, n, nusu), n, a.clock));
     const auto error =
         detail::write_back(a, m, [&](int n) -> dbf::Table& { return copies.at(n); }, {});
     if (error) return failed(*error);
   }
-  if (m.final_save) {
+  // The folder holds the declaration whole now; copies a machine stop may have cut short are
+  // not kept for a restore: the declaration is closed as a final save closes it.
+  if (m.final_save || partial_copies_from_earlier_boot(m)) {
     m.state = MarkerState::written;
     write_marker(aux, nusu, m);
     if (!close_written(a, m, reason)) return Redo::failed;
   } else {
-    m.state = MarkerState::editing;
-    write_marker(aux, nusu, m);
+    back_to_editing(aux, nusu, m);
   }
   return Redo::finished;
 }
@@ -336,6 +352,7 @@ void OpenDeclaration::close_copies() {
 void OpenDeclaration::close() {
   close_copies();
   saved_image_.clear();
+  mirrored_.clear();
   if (open_ && !editing_) remove_copies(aux_folder(a_.settings), a_.settings.NUSU);
   open_ = false;
 }
@@ -408,7 +425,7 @@ OpenDeclaration::Settled OpenDeclaration::settle_unfinished(const std::string& c
     const std::string intro =
         std::string("Há uma declaração interrompida neste terminal (CPF "_cp) + masked(m->cpf) +
         ").";
-    if (auto wrong = check_copies(aux, nusu, m->cpf, a_.clock)) {
+    if (auto wrong = check_copies(aux, nusu, m->cpf, a_.clock, whole_copies(*m))) {
       // Nothing can be restored or written back from these copies: only dropping them is left.
       if (!a_.op.ask({intro, std::string("As cópias de trabalho dela não servem: "_cp) + *wrong,
                       std::string("Abandona essas informações?"_cp)})) {
@@ -424,9 +441,12 @@ OpenDeclaration::Settled OpenDeclaration::settle_unfinished(const std::string& c
         if (redo(a_, *m, &reason_) == Redo::failed) return Settled::refused;
         continue;
       }
+      if (partial_copies_from_earlier_boot(*m)) {
+        drop_lost_copies(a_, *m);
+        continue;
+      }
       // The copies are whole; the operator decides what becomes of them.
-      m->state = MarkerState::editing;
-      write_marker(aux, nusu, *m);
+      back_to_editing(aux, nusu, *m);
     }
     const bool here = command == kEditCommand && m->cpf == cpf &&
                       store::same_folder(m->folder, a_.settings.LOCARQ);
@@ -518,6 +538,7 @@ bool OpenDeclaration::INIC_VAR(const std::string& cpf, Origin origin, int comman
   try {
     if (!build_copies()) return abandon_load(reason_);
     open_copies();
+    for (int n : copied_tables()) mirrored_[n] = copy_rows(n);  // as the folder holds them
     read_values(origin);
     // A first entry has no rows yet: its copies get them now, so that it can be restored.
     for (int n : {kRegistryTable, kSummaryTable}) {
@@ -536,6 +557,7 @@ bool OpenDeclaration::INIC_VAR(const std::string& cpf, Origin origin, int comman
     marker.country = country_;
     write_marker(aux, nusu, marker, os::Flush::system);
     if (!mark_registry(nusu)) return abandon_load(reason_);
+    saved_image_ = image();  // as loaded: an automatic save has nothing to write until an edit
   } else {
     clear_marker(aux, nusu, os::Flush::system);  // the copies are scratch: close() removes them
   }
@@ -618,15 +640,16 @@ bool OpenDeclaration::restore(const std::string& cpf, int command) {
     m = read_marker(aux, nusu);
     if (!m) return fail(none);
   }
+  if (partial_copies_from_earlier_boot(*m)) {
+    drop_lost_copies(a_, *m);
+    return fail(none);
+  }
   if (elsewhere &&
       !a_.op.ask({std::string("A declaração interrompida deste contribuinte foi aberta ou"_cp),
                   std::string("gravada depois em outro terminal. Recupera assim mesmo"_cp),
                   std::string("as informações trabalhadas neste terminal?"_cp)}))
     return fail(kKept);
-  if (m->state == MarkerState::saving) {
-    m->state = MarkerState::editing;
-    write_marker(aux, nusu, *m);
-  }
+  if (m->state == MarkerState::saving) back_to_editing(aux, nusu, *m);
   return reopen(*m, command);
 }
 

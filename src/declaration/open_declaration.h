@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -175,8 +176,13 @@ class OpenDeclaration {
   void log_usage(int begun, int ended);
   // The visible rows of the copy of table n, in record order.
   std::string copy_rows(int n);
+  // The rows a save writes from the copy of table n into the folder, in their order there.
+  std::string written_rows(int n);
   // The declaration as a save writes it: the single rows of the values and every copy's rows.
   std::string image();
+  // The tables a save writes back: the registry, and those of saved_tables whose copies differ
+  // from what the folder holds.
+  std::vector<int> changed_tables(bool rural);
 
   store::Access a_;
   std::string operator_name_;
@@ -187,6 +193,10 @@ class OpenDeclaration {
   std::vector<tax::RuralActivity> other_activity_;
   Computation last_;
   std::string saved_image_;  // image() after the last save of this opening (empty: none)
+  // The rows the folder holds for the copies known to mirror it (built by this load, or
+  // written back by a save since), as written_rows gives them: a save writes back, and waits on
+  // the disk for, the copies whose written_rows differ.
+  std::map<int, std::string> mirrored_;
   bool open_ = false;
   bool editing_ = false;
   bool restored_ = false;

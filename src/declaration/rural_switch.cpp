@@ -46,6 +46,7 @@ bool OpenDeclaration::switch_rural(const std::string& country) {
     const std::string stem = copy_stem(aux, n, nusu);
     build_copy(sources[static_cast<std::size_t>(n - kRuralResultTable)], stem, n, cpf_, country);
     a_.workspace.put(slot, {open_copy(stem, n, a_.clock), store::working_copy_name(n, nusu)});
+    mirrored_[n] = copy_rows(n);
     step();
   }
   country_ = country;

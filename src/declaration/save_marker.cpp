@@ -49,6 +49,10 @@ std::optional<SaveMarker> read_marker(const std::string& aux, const std::string&
     else if (key == "boot") m.boot = value;
     else if (key == "final") m.final_save = value == "S";
     else if (key == "rural") m.rural = value == "S";
+    else if (key == "tables") {
+      std::istringstream numbers(value);
+      for (int n; numbers >> n;) m.tables.push_back(n);
+    }
     else if (key == "state") {
       const auto s = state_of(value);
       if (!s) return std::nullopt;
@@ -65,10 +69,15 @@ void write_marker(const std::string& aux, const std::string& nusu, const SaveMar
   std::string text = "folder=" + m.folder + "\ncpf=" + m.cpf + "\nstate=" +
                      kStates[static_cast<int>(m.state)] + "\nfinal=" + (m.final_save ? "S" : "N") +
                      "\nrural=" + (m.rural ? "S" : "N") + "\ncountry=" + m.country + "\n";
-  // Copies being edited are written without waiting for the disk: the marker names the start
-  // of the machine they belong to.
-  const std::string boot =
-      m.boot.empty() && m.state == MarkerState::editing ? current_boot() : m.boot;
+  if (!m.tables.empty()) {
+    text += "tables=";
+    for (int n : m.tables) text += std::to_string(n) + " ";
+    text += "\n";
+  }
+  // Copies being edited (and those a save does not write back) are written without waiting for
+  // the disk: the marker names the start of the machine they belong to.
+  const bool stamped = m.state == MarkerState::editing || m.state == MarkerState::saving;
+  const std::string boot = m.boot.empty() && stamped ? current_boot() : m.boot;
   if (!boot.empty()) text += "boot=" + boot + "\n";
   os::replace_file(marker_path(aux, nusu), text, flush);
 }
@@ -85,8 +94,18 @@ std::string current_boot() {
   }
 }
 
+namespace {
+
+bool earlier_boot(const SaveMarker& m) { return !m.boot.empty() && m.boot != current_boot(); }
+
+}  // namespace
+
 bool copies_from_earlier_boot(const SaveMarker& m) {
-  return m.state == MarkerState::editing && !m.boot.empty() && m.boot != current_boot();
+  return m.state == MarkerState::editing && earlier_boot(m);
+}
+
+bool partial_copies_from_earlier_boot(const SaveMarker& m) {
+  return m.state == MarkerState::saving && !m.tables.empty() && earlier_boot(m);
 }
 
 void clear_marker(const std::string& aux, const std::string& nusu, os::Flush flush) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "os/file.h"
 
@@ -27,9 +28,13 @@ struct SaveMarker {
   bool final_save = false;  // saving: the declaration is closed once written back
   bool rural = false;       // the rural tables 15..19 belong to the declaration
   std::string country;      // ATV_BRASIL: the rural activity the copies of 15..19 hold
-  // editing: the start of the machine (current_boot) during which the copies were written
-  // without waiting for the disk; after another start they may be incomplete. write_marker
-  // stamps the current one when empty; read as empty from markers that do not say.
+  // saving: the tables written back, whose copies were put on the disk first; the other copies
+  // mirror the folder's rows and may be cut short by a machine stop. Empty: every table.
+  std::vector<int> tables;
+  // editing, saving: the start of the machine (current_boot) during which the copies were
+  // written without waiting for the disk (all of them while editing, those not in `tables`
+  // while saving); after another start they may be incomplete. write_marker stamps the current
+  // one when empty; read as empty from markers that do not say.
   std::string boot;
 };
 
@@ -38,6 +43,10 @@ std::string current_boot();
 // The marker says "editing" of copies written during an earlier start of the machine: a stop of
 // the machine may have left them incomplete, so they are never restored.
 bool copies_from_earlier_boot(const SaveMarker& m);
+// The marker says "saving" of some tables only, during an earlier start of the machine: the
+// copies of the other tables may be cut short, so the copies can be written back but never
+// restored.
+bool partial_copies_from_earlier_boot(const SaveMarker& m);
 
 // The marker file of terminal `nusu` in the auxiliary folder `aux`.
 std::string marker_path(const std::string& aux, const std::string& nusu);

@@ -132,9 +132,7 @@ void build_copy(dbf::Table& source, const std::string& stem, int n, const std::s
     dbf::Table::create(stem + ".DBF", source.schema(), rows, os::Flush::system);
   } catch (const dbf::TableError& e) {
     if (e.kind() != dbf::TableError::Kind::exists) throw;
-    // A copy left there; an index file left without it is rebuilt when it is attached.
-    remove_nocase(stem + ".DBF");
-    remove_nocase(stem + ".CDX");
+    remove_nocase(stem + ".DBF");  // a copy left there
     dbf::Table::create(stem + ".DBF", source.schema(), rows, os::Flush::system);
   }
 }
@@ -142,8 +140,8 @@ void build_copy(dbf::Table& source, const std::string& stem, int n, const std::s
 dbf::Table open_copy(const std::string& stem, int n, Clock& clock) {
   dbf::Table copy = dbf::Table::open(
       stem + ".DBF", {.mode = dbf::OpenMode::exclusive, .flush = os::Flush::system}, clock);
-  copy.attach_indexes({{copy_index_key(n), stem + ".CDX"}});
-  copy.set_order(1);
+  // Only this open reads the copy: its order is kept in memory, built from the few rows.
+  copy.add_temporary_index(copy_index_key(n));
   return copy;
 }
 
@@ -161,8 +159,9 @@ void remove_copies(const std::string& aux, const std::string& nusu) {
 }
 
 std::optional<std::string> check_copies(const std::string& aux, const std::string& nusu,
-                                        const std::string& cpf, Clock& clock) {
-  for (int n : copied_tables()) {
+                                        const std::string& cpf, Clock& clock,
+                                        const std::vector<int>& tables) {
+  for (int n : tables) {
     const std::string stem = copy_stem(aux, n, nusu);
     const std::string name = store::working_copy_name(n, nusu) + ".DBF";
     if (!os::find_nocase(stem + ".DBF")) return name + cp850::from_utf8(" não encontrado.");

@@ -1,6 +1,7 @@
 // The working copies of one declaration: for each declaration table but the cash book (13), the
 // file "TMP_" + nn + terminal in the auxiliary folder holding exactly the taxpayer's rows (for the
-// rural tables 15..19 those of the current activity), with one index file of the same name.
+// rural tables 15..19 those of the current activity). Each open orders it by an index kept in
+// memory (index files of the same name, left by earlier versions, are only removed).
 // Paths here are file-system paths.
 #pragma once
 
@@ -32,7 +33,7 @@ bool by_activity(int n);
 
 // The copy of table n (1..20) of terminal `nusu` in `aux`, without extension.
 std::string copy_stem(const std::string& aux, int n, const std::string& nusu);
-// The key of the copy's index file while the declaration is open.
+// The key of the copy's order while the declaration is open.
 std::string copy_index_key(int n);
 
 // Whether `row` of table n belongs to the declaration of `cpf` (and activity `country`).
@@ -43,16 +44,17 @@ bool belongs(int n, const dbf::RecordView& row, const std::string& cpf, const st
 // left there is replaced.
 void build_copy(dbf::Table& source, const std::string& stem, int n, const std::string& cpf,
                 const std::string& country);
-// Opens the copy exclusively with its index file; its flush() and close() wait for no disk
-// (sync() does).
+// Opens the copy exclusively, ordered by its key in memory; its flush() and close() wait for no
+// disk (sync() does).
 dbf::Table open_copy(const std::string& stem, int n, Clock& clock);
 // Removes every copy file of terminal `nusu` (data, index and memo files).
 void remove_copies(const std::string& aux, const std::string& nusu);
 
-// What is wrong with the copies of `cpf`, or nullopt when every copy exists, opens and holds
-// only rows of that CPF (and exactly one registry and one summary row). CP850 text.
+// What is wrong with the copies of `tables` of `cpf`, or nullopt when every one exists, opens and
+// holds only rows of that CPF (and exactly one registry and one summary row). CP850 text.
 std::optional<std::string> check_copies(const std::string& aux, const std::string& nusu,
-                                        const std::string& cpf, Clock& clock);
+                                        const std::string& cpf, Clock& clock,
+                                        const std::vector<int>& tables = copied_tables());
 
 // The copy's rows (record bytes in the table's layout `to`) in the order the shared table gets
 // them: table 2 by date, 4 and 5 by their order number, 6 by payment code, the others as stored.

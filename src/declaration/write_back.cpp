@@ -1,5 +1,6 @@
 #include "declaration/write_back.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -119,11 +120,19 @@ std::optional<std::string> SALVA_PARC(store::Access& a, const SaveMarker& m, int
   return std::nullopt;
 }
 
+std::vector<int> written_tables(const SaveMarker& m) {
+  std::vector<int> out = saved_tables(m.rural);
+  if (!m.tables.empty())
+    std::erase_if(out, [&](int n) { return std::find(m.tables.begin(), m.tables.end(), n) ==
+                                           m.tables.end(); });
+  return out;
+}
+
 std::optional<std::string> write_back(store::Access& a, const SaveMarker& m,
                                       const std::function<dbf::Table&(int)>& copy,
                                       const std::function<void()>& step,
                                       const std::function<void()>& table_done) {
-  for (int n : saved_tables(m.rural)) {
+  for (int n : written_tables(m)) {
     if (auto error = SALVA_PARC(a, m, n, copy(n), step)) {
       a.op.clear_message();
       return error;

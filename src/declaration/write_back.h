@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dbf/table.h"
 #include "declaration/save_marker.h"
@@ -39,8 +40,11 @@ bool lock_whole_table(store::Access& a, dbf::Table& t);
 // Calls `step` after every row written and at the end.
 std::optional<std::string> SALVA_PARC(store::Access& a, const SaveMarker& m, int n,
                                       dbf::Table& copy, const std::function<void()>& step);
-// Writes every copy back (SALVA_PARC of each saved table, in order) into the tables of the
-// marker's folder (the marker says "saving"). `table_done` is called after each table.
+// The tables the marker's save writes back, in the order of saved_tables: those it names, or
+// every saved table.
+std::vector<int> written_tables(const SaveMarker& m);
+// Writes those copies back (SALVA_PARC of each, in order) into the tables of the marker's folder
+// (the marker says "saving"). `table_done` is called after each table.
 std::optional<std::string> write_back(store::Access& a, const SaveMarker& m,
                                       const std::function<dbf::Table&(int)>& copy,
                                       const std::function<void()>& step,

@@ -115,6 +115,7 @@ TEST_F(SaveTest, StoringTheSingleRowsWritesThemIntoTheirCopies) {
 TEST_F(SaveTest, FailedSaveKeepsCopiesAndMarkerAndTheNextSaveFinishesIt) {
   auto d = opened();
   append_to_copy(*d, 5, {{"CPF", kCpf}, {"I8_0", "1"}, {"I8_2", "divida"}});
+  append_to_copy(*d, 6, {{"CPF", kCpf}, {"I6_3", "10"}});  // so that table 6 is written too
   {
     dbf::Table held = open(6);  // another terminal holds table 6 exclusively
     op.escape = [] { return true; };

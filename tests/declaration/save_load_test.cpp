@@ -74,7 +74,13 @@ TEST_F(SaveTest, LoadAndSaveShowTheirProgress) {
   EXPECT_NE(std::find(op.events.begin(), op.events.end(), "message: Reprocessando..."),
             op.events.end());
 
+  // Right after the load an automatic save has nothing to write: no box either.
   op.events.clear();
+  ASSERT_TRUE(d.SALVATUDO(SaveMode::intermediate)) << d.reason();
+  EXPECT_TRUE(op.events.empty());
+  EXPECT_EQ(marker_state(), MarkerState::editing);
+
+  d.values().set("NOMECONTR", std::string("ANA SOUSA LIMA"));
   ASSERT_TRUE(d.SALVATUDO(SaveMode::intermediate)) << d.reason();
   const std::string box =
       "waiting: " + std::string("      Salvando as informaçoes               "_cp) +
@@ -83,7 +89,9 @@ TEST_F(SaveTest, LoadAndSaveShowTheirProgress) {
   EXPECT_EQ(op.events.front(), box);
   EXPECT_EQ(op.events.back(), "clear waiting");
 
-  // A table's file lock held elsewhere: the wait is shown, Esc gives it up.
+  // A table's file lock held elsewhere: the wait is shown, Esc gives it up (an asset added, so
+  // that its table is written).
+  append_to_copy(d, 4, {{"CPF", kCpf}, {"I7_0", "9"}, {"I7_2", "bem 9"}});
   dbf::Table held = open(4, dbf::OpenMode::shared);
   ASSERT_TRUE(held.try_lock_file());
   op.events.clear();

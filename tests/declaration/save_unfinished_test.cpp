@@ -263,6 +263,53 @@ TEST_F(SaveTest, TheOperatorMayStillChooseTheInterruptedSave) {
   EXPECT_EQ(assets(), kWithEdit);
 }
 
+// A save puts on the disk only the copies it writes back. Stopped by a machine stop after its
+// marker said "saving", and opened elsewhere since, its other copies may be cut short: they are
+// neither restored nor written back; both ways in say so and load the folder's declaration.
+TEST_F(SaveTest, ASaveOfSomeTablesFromAnEarlierStartIsNeverRestored) {
+  const std::vector<std::string> newer = {"bem 1", "bem 2", "bem 3", "bem do 08"};
+  struct Case {
+    const char* way;
+    std::function<bool(OpenDeclaration&)> open;
+  };
+  const std::vector<Case> cases = {
+      {"opening", [](OpenDeclaration& d) { return d.INIC_VAR(kCpf, Origin::existing, kEditCommand); }},
+      {"restore", [](OpenDeclaration& d) { return d.restore(kCpf, kEditCommand); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    save_interrupted(kEdited);
+    SaveMarker m = *read_marker(aux(), "07");
+    ASSERT_FALSE(m.tables.empty());
+    EXPECT_EQ(std::count(m.tables.begin(), m.tables.end(), 4), 1) << "the edited table";
+    EXPECT_EQ(std::count(m.tables.begin(), m.tables.end(), 3), 0) << "an unchanged table";
+    m.boot = "an earlier start";
+    write_marker(aux(), "07", m);
+    std::filesystem::resize_file(copy_stem(aux(), 3, "07") + ".DBF", 100);
+    saved_on_terminal_08("bem do 08");
+    op.events.clear();
+    op.answers = {};
+    OpenDeclaration d(access(), "OPERADOR");
+    c.open(d);
+    EXPECT_FALSE(d.restored());
+    ASSERT_FALSE(op.events.empty());
+    EXPECT_NE(op.events.front().find("ela é carregada da pasta"_cp), std::string::npos)
+        << op.events.front();
+    EXPECT_NE(marker_state(), MarkerState::saving) << "the interrupted save is gone";
+    EXPECT_EQ(assets(), newer);
+    ASSERT_TRUE(d.discard()) << d.reason();
+    // Back to the three assets for the next case.
+    auto back = opened();
+    dbf::Table& copy = back->copy(4);
+    for (uint32_t r = 1; r <= copy.record_count(); ++r) {
+      copy.go_to(r);
+      if (text::trim(copy.get_text("I7_2")) == "bem do 08") copy.delete_record();
+    }
+    ASSERT_TRUE(back->SALVATUDO(SaveMode::final)) << back->reason();
+    ASSERT_EQ(assets(), kSaved);
+  }
+}
+
 // The final save stopped once every table is written: another terminal opens the declaration
 // before this one starts again; the redo only tidies up.
 TEST_F(SaveTest, AWrittenSaveOnlyClearsWhatIsStillThisTerminals) {

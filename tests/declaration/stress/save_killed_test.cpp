@@ -37,6 +37,18 @@ class KilledTest : public SaveTest {
     if (!d.copy(3).eof()) d.copy(3).delete_record();
   }
 
+  // The edit saved in a child process killed at step k; true when the save ran to its end.
+  bool save_killed_at(SaveMode mode, int k) {
+    return survived(
+        [&](const std::function<void()>& hook) {
+          auto d = opened();
+          edit(*d);
+          d->set_step_hook(hook);
+          d->SALVATUDO(mode);
+        },
+        k);
+  }
+
   // The edit: one asset and one dependant more.
   void edit(OpenDeclaration& d) {
     append_to_copy(d, 4, {{"CPF", kCpf}, {"I7_0", "4"}, {"I7_2", "bem 4"}});
@@ -65,14 +77,7 @@ class KilledTest : public SaveTest {
 TEST_F(KilledTest, FinalSaveKilledAtAnyStep) {
   for (int k = 1;; ++k) {
     SCOPED_TRACE("killed at step " + std::to_string(k));
-    const bool completed = survived(
-        [&](const std::function<void()>& hook) {
-          auto d = opened();
-          edit(*d);
-          d->set_step_hook(hook);
-          d->SALVATUDO(SaveMode::final);
-        },
-        k);
+    const bool completed = save_killed_at(SaveMode::final, k);
     store::Access a = access();
     if (!completed) {
       const auto state = marker_state();
@@ -104,14 +109,7 @@ TEST_F(KilledTest, FinalSaveKilledAtAnyStep) {
 TEST_F(KilledTest, IntermediateSaveKilledAtAnyStep) {
   for (int k = 1;; ++k) {
     SCOPED_TRACE("killed at step " + std::to_string(k));
-    const bool completed = survived(
-        [&](const std::function<void()>& hook) {
-          auto d = opened();
-          edit(*d);
-          d->set_step_hook(hook);
-          d->SALVATUDO(SaveMode::intermediate);
-        },
-        k);
+    const bool completed = save_killed_at(SaveMode::intermediate, k);
     store::Access a = access();
     const auto before = marker_state();
     ASSERT_TRUE(before);
@@ -132,6 +130,47 @@ TEST_F(KilledTest, IntermediateSaveKilledAtAnyStep) {
     undo_edit(d);  // back to the old declaration for the next step
     ASSERT_TRUE(d.SALVATUDO(SaveMode::final)) << d.reason();
     expect_old();
+    ASSERT_LT(k, 400) << "the save never completed";
+  }
+}
+
+// A machine that stops during an intermediate save: only the copies the save writes back were
+// put on the disk before its marker said "saving"; every other copy, and all of them before,
+// may be cut short. Whatever the step, the next start or opening finishes the save from the
+// whole copies or loads the declaration afresh, never restoring a copy cut short.
+TEST_F(KilledTest, IntermediateSaveCutByAMachineStopAtAnyStep) {
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("stopped at step " + std::to_string(k));
+    const bool completed = save_killed_at(SaveMode::intermediate, k);
+    // What the disk may hold after the stop: the marker of that start, the copies it does not
+    // name as written back cut to half.
+    std::optional<SaveMarker> m = read_marker(aux(), "07");
+    ASSERT_TRUE(m);
+    const MarkerState before = m->state;
+    m->boot = "an earlier start";
+    write_marker(aux(), "07", *m);
+    for (int n : copied_tables()) {
+      const bool synced = m->state == MarkerState::saving &&
+                          std::find(m->tables.begin(), m->tables.end(), n) != m->tables.end();
+      const std::string file = copy_stem(aux(), n, "07") + ".DBF";
+      if (!synced) std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    }
+    store::Access a = access();
+    EXPECT_NE(finish_interrupted_save(a), Redo::failed);
+    EXPECT_FALSE(unfinished_declaration(settings)) << "nothing is offered for restore";
+    const bool saved = completed || before != MarkerState::editing;
+    if (saved) expect_new();
+    else expect_old();
+    expect_rest_whole();
+    OpenDeclaration d(a, "OPERADOR");
+    ASSERT_TRUE(d.INIC_VAR(kCpf, Origin::existing, kEditCommand)) << d.reason();
+    EXPECT_FALSE(d.restored());
+    EXPECT_EQ(d.copy(4).record_count(), saved ? 4u : 3u) << "the folder's rows";
+    if (saved) undo_edit(d);
+    ASSERT_TRUE(d.SALVATUDO(SaveMode::final)) << d.reason();
+    expect_old();
+    EXPECT_EQ(registry("NUSUAT"), "");
+    if (completed) break;
     ASSERT_LT(k, 400) << "the save never completed";
   }
 }
