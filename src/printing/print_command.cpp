@@ -219,21 +219,19 @@ int run_print(const std::vector<std::string>& args, std::ostream& out, std::ostr
               const ControlStringBuilder& build_control_strings) {
   const std::optional<PrintArgs> a = parse(args, err);
   if (!a) return 2;
-  try {
-    return print_folder(*a, out, err, env, build_control_strings);
-  } catch (const declaration::FolderError& e) {
-    err << cp850::to_utf8(e.what()) << '\n';
-    return 2;
-  } catch (const os::Error& e) {
-    err << "não foi possível gravar: " << e.what() << '\n';
-  } catch (const print::PdfError& e) {
-    err << cp850::to_utf8(e.what()) << '\n';
-  } catch (const dbf::TableError& e) {
-    err << e.what() << '\n';
-  } catch (const DecimalOverflow& e) {
-    err << "valor fora do limite: " << e.what() << '\n';
-  }
-  return 1;
+  return declaration::report_failures(err, [&] {
+    try {
+      return print_folder(*a, out, err, env, build_control_strings);
+    } catch (const declaration::FolderError& e) {
+      err << cp850::to_utf8(e.what()) << '\n';
+      return 2;  // a folder named wrongly, as a usage error
+    } catch (const os::Error& e) {
+      err << "não foi possível gravar: " << e.what() << '\n';
+    } catch (const print::PdfError& e) {
+      err << cp850::to_utf8(e.what()) << '\n';
+    }
+    return 1;
+  });
 }
 
 }  // namespace kx::printing
