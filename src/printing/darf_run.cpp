@@ -1,10 +1,7 @@
 #include "printing/darf_run.h"
 
-#include "base/text.h"
-#include "declaration/command_environment.h"
 #include "declaration/darf_sources.h"
-#include "declaration/work_folder.h"
-#include "store/folder.h"
+#include "declaration/work_folder_reading.h"
 
 namespace kx::printing {
 
@@ -26,12 +23,10 @@ std::vector<darf::Slip> darf_slips(darf::Sources sources, const DarfRequest& req
 }
 
 std::optional<darf::Sources> read_work_folder_darf(entry::Session& s, const std::string& cpf) {
-  const std::string folder = store::fs_path(text::rtrim(s.globals.LOCARQ));
-  const std::string program = store::fs_path(text::rtrim(s.globals.ARQDEF));
-  declaration::WorkFolder work(folder, declaration::WorkFolder::Use::read, s.clock);
-  declaration::FolderRows rows(work, cpf);
-  return declaration::read_darf_sources(rows, declaration::tax_context({s.clock, program}),
-                                        s.globals.DAT_VENC);
+  return declaration::read_from_work_folder(
+      s, cpf, [&s](declaration::DeclarationRows& rows, const tax::Context& context) {
+        return declaration::read_darf_sources(rows, context, s.globals.DAT_VENC);
+      });
 }
 
 }  // namespace kx::printing

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "base/text.h"
 #include "dbf/table.h"
-#include "declaration/command_environment.h"
 #include "declaration/variable_income_rows.h"
-#include "declaration/work_folder.h"
-#include "store/folder.h"
+#include "declaration/work_folder_reading.h"
 #include "store/layout.h"
 #include "utility/check_reading.h"
 
@@ -124,11 +121,10 @@ std::optional<DeclarationPrint> read_declaration_print(declaration::DeclarationR
 
 std::optional<DeclarationPrint> read_work_folder_print(entry::Session& s, const std::string& cpf,
                                                        const exchange::References& references) {
-  const std::string folder = store::fs_path(text::rtrim(s.globals.LOCARQ));
-  const std::string program = store::fs_path(text::rtrim(s.globals.ARQDEF));
-  declaration::WorkFolder work(folder, declaration::WorkFolder::Use::read, s.clock);
-  declaration::FolderRows rows(work, cpf);
-  return read_declaration_print(rows, declaration::tax_context({s.clock, program}), references);
+  return declaration::read_from_work_folder(
+      s, cpf, [&references](declaration::DeclarationRows& rows, const tax::Context& context) {
+        return read_declaration_print(rows, context, references);
+      });
 }
 
 }  // namespace kx::printing

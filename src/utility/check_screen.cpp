@@ -5,13 +5,13 @@
 
 #include "base/cp850.h"
 #include "base/text.h"
-#include "declaration/command_environment.h"
 #include "declaration/cpf_prompt.h"
 #include "declaration/editing.h"
 #include "declaration/editor.h"
 #include "declaration/list_editor.h"
 #include "declaration/open_declaration.h"
 #include "declaration/work_folder.h"
+#include "declaration/work_folder_reading.h"
 #include "store/access_lock.h"
 #include "store/folder.h"
 #include "ui/colour.h"
@@ -85,14 +85,11 @@ bool write_notes(entry::Session& s,
 // not be read or its notes not stored (told).
 std::optional<std::vector<CheckFinding>> check_and_store(entry::Session& s, const std::string& cpf,
                                                          CheckLine& line) {
-  const std::string folder = fs(s.globals.LOCARQ), program = fs(s.globals.ARQDEF);
-  const CheckMessages messages = read_check_messages(program, s.clock);
-  std::optional<CheckDeclaration> d;
-  {
-    declaration::WorkFolder work(folder, declaration::WorkFolder::Use::read, s.clock);
-    declaration::FolderRows rows(work, cpf);
-    d = read_check_declaration(rows, declaration::tax_context({s.clock, program}));
-  }
+  const CheckMessages messages = read_check_messages(fs(s.globals.ARQDEF), s.clock);
+  const std::optional<CheckDeclaration> d = declaration::read_from_work_folder(
+      s, cpf, [](declaration::DeclarationRows& rows, const tax::Context& context) {
+        return read_check_declaration(rows, context);
+      });
   if (!d) return std::nullopt;
   std::vector<CheckFinding> findings = check_declaration(*d, messages);
   line.show(findings);
